@@ -1,0 +1,57 @@
+// Start-up of the application.
+#include "app/Startup.h"
+
+#include "app/SharedState.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "ui/Unit6.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <climits>
+#include <unistd.h>
+
+namespace Startup {
+
+QString runningExecutable()
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return QCoreApplication::applicationFilePath();
+    return QFile::decodeName(QByteArray(buffer, n));
+}
+
+std::unique_ptr<TForm1> createWindows(const QStringList &arguments, const QString &exePath)
+{
+    auto form1 = std::make_unique<TForm1>(arguments, exePath);
+    Form2 = new TForm2(form1.get());
+    Form4 = new TForm4(form1.get());
+    Form5 = new TForm5(form1.get());
+    Form6 = new TForm6(form1.get());
+    return form1;
+}
+
+int run(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TAVO"));
+
+    // Qt's own dialogs and buttons speak Russian, whatever the desktop's language.
+    QTranslator qtTranslation;
+    if (qtTranslation.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslation);
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+
+    const std::unique_ptr<TForm1> form1 = createWindows(arguments, runningExecutable());
+    form1->showMaximized();
+    return QApplication::exec();
+}
+
+} // namespace Startup

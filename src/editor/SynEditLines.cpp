@@ -1,0 +1,116 @@
+// Line operations in bytes, through the Scintilla calls that take a length.
+#include "editor/SynEditLines.h"
+
+#include "documents/DocumentText.h"
+
+#include <Qsci/qsciscintilla.h>
+
+SynEditLines::SynEditLines(QsciScintilla *editor) : QObject(editor), m_editor(editor)
+{
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int, int, int, int, int, int, int) {
+                onModified(position, type);
+            });
+}
+
+void SynEditLines::onModified(int, int modificationType)
+{
+    // Any inserted text, typed or pasted or undone, means the document has lines again.
+    if (modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT)
+        m_noLines = false;
+}
+
+long SynEditLines::length() const { return m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH); }
+
+bool SynEditLines::isEmpty() const { return m_noLines && length() == 0; }
+
+int SynEditLines::count() const
+{
+    if (isEmpty())
+        return 0;
+    return int(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+}
+
+QByteArray SynEditLines::line(int index) const
+{
+    const long from = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, index);
+    const long to = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, index);
+    if (from < 0 || to <= from)
+        return {};
+    const auto *p = reinterpret_cast<const char *>(
+        m_editor->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, from, to - from));
+    return QByteArray(p, to - from);
+}
+
+void SynEditLines::replaceRange(long from, long to, const QByteArray &bytes)
+{
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, from, to);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
+}
+
+void SynEditLines::insert(int index, const QByteArray &text)
+{
+    const int n = count();
+    if (n == 0) {
+        replaceRange(0, 0, text);
+    } else if (index < n) {
+        const long at = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, index);
+        replaceRange(at, at, text + '\n');
+    } else {
+        const long end = length();
+        replaceRange(end, end, '\n' + text);
+    }
+    m_noLines = false;
+}
+
+void SynEditLines::append(const QByteArray &text) { insert(count(), text); }
+
+void SynEditLines::clear()
+{
+    m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    m_noLines = true;
+}
+
+int SynEditLines::caretLine() const
+{
+    const long pos = m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    return int(m_editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos)) + 1;
+}
+
+QByteArray SynEditLines::text() const
+{
+    DocumentText::Buffer buffer;
+    buffer.noLines = m_noLines;
+    const long len = length();
+    if (len > 0) {
+        const char *p = reinterpret_cast<const char *>(
+            m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+        buffer.bytes = QByteArray(p, len);
+    }
+    return DocumentText::toFile(buffer);
+}
+
+void SynEditLines::setText(const QByteArray &fileBytes)
+{
+    const DocumentText::Buffer buffer = DocumentText::fromFile(fileBytes);
+    // A fresh load keeps no undo history, so none is collected while the text goes in.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    if (!buffer.bytes.isEmpty())
+        m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, buffer.bytes.size(), buffer.bytes.constData());
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+    m_noLines = buffer.noLines;
+}
+
+void SynEditLines::replaceText(const QByteArray &fileBytes)
+{
+    const DocumentText::Buffer buffer = DocumentText::fromFile(fileBytes);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    replaceRange(0, length(), buffer.bytes);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    m_noLines = buffer.noLines;
+}

@@ -1,0 +1,43 @@
+// The document as a list of lines of bytes over the editor: count, read, insert, append, clear,
+// the caret line, and the whole text in the file format. Nothing else touches Scintilla positions.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+class QsciScintilla;
+
+class SynEditLines : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SynEditLines(QsciScintilla *editor);
+
+    // True when the document holds no lines at all, which differs from one empty line.
+    bool isEmpty() const;
+    int count() const;
+    QByteArray line(int index) const;
+    // Puts text as a new line at index (0 ≤ index ≤ count()), as an edit that undo takes back.
+    void insert(int index, const QByteArray &text);
+    void append(const QByteArray &text);
+    // Removes every line and empties the undo and redo history; the caret goes to the start.
+    void clear();
+    // The caret's line, counting from 1.
+    int caretLine() const;
+
+    // Every line followed by LF; empty for a document with no lines.
+    QByteArray text() const;
+    // Replaces the document with a file's bytes, split at LF, CR LF and CR, as a fresh load
+    // without undo history.
+    void setText(const QByteArray &fileBytes);
+    // Replaces the whole text as one edit that undo can take back (line ends as in setText).
+    void replaceText(const QByteArray &fileBytes);
+
+private:
+    long length() const;
+    void replaceRange(long from, long to, const QByteArray &bytes);
+    void onModified(int position, int modificationType);
+
+    QsciScintilla *m_editor;
+    bool m_noLines = true;
+};

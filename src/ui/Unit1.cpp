@@ -1,0 +1,329 @@
+// The main window: its set-up, the command map, start-up, files and the other windows' commands.
+#include "ui/Unit1.h"
+#include "ui_Unit1.h"
+
+#include "app/SharedState.h"
+#include "build/ProcessRunner.h"
+#include "config/GccIni.h"
+#include "config/WordListFile.h"
+#include "documents/FileIO.h"
+#include "editor/SynCompletion.h"
+#include "editor/SynEdit.h"
+#include "editor/SynEditLines.h"
+#include "ui/FileDialogs.h"
+#include "ui/Unit2.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "ui/Unit6.h"
+
+#include "app/TavoError.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QTimer>
+#include <initializer_list>
+
+using ErrorReport::Guard;
+
+// The pictures live in the core library, whose resources are not registered by themselves.
+static void registerPictures()
+{
+    static const bool once = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)once;
+}
+
+TForm1::TForm1(const QStringList &arguments, const QString &exePath, QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>())
+{
+    Form1 = this;
+    registerPictures();
+    ui->setupUi(this);
+    nameSeparators();
+    // The toolbar keeps its height when the window grows; the user drags it with Splitter1.
+    ui->Splitter1->setStretchFactor(0, 0);
+    ui->Splitter1->setStretchFactor(1, 1);
+    ui->Splitter1->setSizes({51, 100000});
+    ui->SynEdit1->setPopupMenu(ui->PopupMenu1);
+    ProcessUTF8_1 = new ProcessRunner(ProcessRunner::Console::NewTerminal, this);
+    ProcessUTF8_1->setObjectName(QStringLiteral("ProcessUTF8_1"));
+    ProcessUTF8_2 = new ProcessRunner(ProcessRunner::Console::None, this);
+    ProcessUTF8_2->setObjectName(QStringLiteral("ProcessUTF8_2"));
+    m_dialogs = FileDialogs::create(this);
+    connectCommands();
+    FormCreate(arguments, exePath);
+}
+
+TForm1::~TForm1()
+{
+    // The other four windows are children of this one and go with it.
+    if (Form1 == this) {
+        Form1 = nullptr;
+        Form2 = nullptr;
+        Form4 = nullptr;
+        Form5 = nullptr;
+        Form6 = nullptr;
+    }
+}
+
+// The command map: every trigger, the handler it runs, and how that handler's errors are met.
+void TForm1::connectCommands()
+{
+    struct Entry
+    {
+        std::initializer_list<QObject *> triggers;
+        Handler handler;
+        Guard guard;
+    };
+    const Entry map[] = {
+        {{ui->SpeedButton10, ui->MenuItem14}, &TForm1::SpeedButton10Click, Guard::Report},
+        {{ui->SpeedButton5, ui->MenuItem21}, &TForm1::SpeedButton5Click, Guard::Report},
+        {{ui->SpeedButton6, ui->MenuItem22}, &TForm1::SpeedButton6Click, Guard::Report},
+        {{ui->SpeedButton4, ui->MenuItem23}, &TForm1::SpeedButton4Click, Guard::Report},
+        {{ui->SpeedButton3, ui->MenuItem24}, &TForm1::SpeedButton3Click, Guard::Report},
+        {{ui->MenuItem25}, &TForm1::MenuItem25Click, Guard::Report},
+        {{ui->MenuItem38, ui->MenuItem1}, &TForm1::MenuItem1Click, Guard::Report},
+        {{ui->MenuItem39, ui->MenuItem2}, &TForm1::MenuItem2Click, Guard::Report},
+        {{ui->MenuItem35, ui->MenuItem3}, &TForm1::MenuItem3Click, Guard::Report},
+        {{ui->MenuItem36, ui->MenuItem4}, &TForm1::MenuItem4Click, Guard::Report},
+        {{ui->MenuItem37, ui->MenuItem5}, &TForm1::MenuItem5Click, Guard::Report},
+        {{ui->MenuItem40, ui->MenuItem34}, &TForm1::MenuItem34Click, Guard::Report},
+        {{ui->MenuItem41, ui->MenuItem6}, &TForm1::MenuItem6Click, Guard::Report},
+        {{ui->MenuItem48}, &TForm1::MenuItem48Click, Guard::Report},
+        {{ui->MenuItem49}, &TForm1::MenuItem49Click, Guard::Report},
+        {{ui->MenuItem50}, &TForm1::MenuItem50Click, Guard::Report},
+        {{ui->MenuItem51}, &TForm1::MenuItem51Click, Guard::Report},
+        {{ui->MenuItem52}, &TForm1::MenuItem52Click, Guard::Report},
+        {{ui->MenuItem53}, &TForm1::MenuItem53Click, Guard::Report},
+        {{ui->MenuItem54}, &TForm1::MenuItem54Click, Guard::Report},
+        {{ui->MenuItem55}, &TForm1::MenuItem55Click, Guard::Report},
+        {{ui->MenuItem56}, &TForm1::MenuItem56Click, Guard::Report},
+        {{ui->MenuItem57}, &TForm1::MenuItem57Click, Guard::Report},
+        {{ui->MenuItem12}, &TForm1::MenuItem12Click, Guard::Report},
+        // Compile and run drop their failures themselves; the scripts report theirs.
+        {{ui->SpeedButton1, ui->MenuItem28, ui->MenuItem32}, &TForm1::SpeedButton1Click, Guard::Silent},
+        {{ui->SpeedButton8, ui->MenuItem29, ui->MenuItem9}, &TForm1::SpeedButton8Click, Guard::Report},
+        {{ui->SpeedButton2, ui->MenuItem30, ui->MenuItem11}, &TForm1::SpeedButton2Click, Guard::Silent},
+        {{ui->SpeedButton11, ui->MenuItem31, ui->MenuItem33}, &TForm1::SpeedButton11Click, Guard::Report},
+        {{ui->SpeedButton9, ui->MenuItem20}, &TForm1::SpeedButton9Click, Guard::Report},
+        {{ui->MenuItem45}, &TForm1::MenuItem45Click, Guard::Report},
+        {{ui->MenuItem58}, &TForm1::MenuItem58Click, Guard::Report},
+        {{ui->Button4, ui->MenuItem26}, &TForm1::Button4Click, Guard::Report},
+        {{ui->Button1, ui->MenuItem27}, &TForm1::Button1Click, Guard::Report},
+        {{ui->MenuItem44}, &TForm1::MenuItem44Click, Guard::Report},
+        {{ui->Button2, ui->MenuItem42}, &TForm1::Button2Click, Guard::Report},
+        {{ui->Button3, ui->MenuItem43}, &TForm1::Button3Click, Guard::Report},
+        {{ui->MenuItem46}, &TForm1::MenuItem46Click, Guard::Report},
+        {{ui->MenuItem47}, &TForm1::MenuItem47Click, Guard::Report},
+    };
+    for (const Entry &entry : map)
+        for (QObject *trigger : entry.triggers)
+            bind(trigger, entry.handler, entry.guard);
+}
+
+void TForm1::bind(QObject *trigger, Handler handler, Guard guard)
+{
+    const auto run = [this, handler, guard] { ErrorReport::guarded(guard, [this, handler] { (this->*handler)(); }); };
+    if (auto *button = qobject_cast<QAbstractButton *>(trigger))
+        connect(button, &QAbstractButton::clicked, this, run);
+    else if (auto *action = qobject_cast<QAction *>(trigger))
+        connect(action, &QAction::triggered, this, run);
+}
+
+// The layout gives separators no names; they get theirs here, menu by menu, top to bottom.
+void TForm1::nameSeparators()
+{
+    const std::pair<QMenu *, QStringList> menus[] = {
+        {ui->MenuItem13, {"Separator1", "Separator2"}},
+        {ui->MenuItem15, {"Separator7", "Separator8"}},
+        {ui->MenuItem16, {"Separator11", "Separator12", "Separator13", "Separator14", "Separator15"}},
+        {ui->MenuItem17, {"Separator4"}},
+        {ui->MenuItem18, {"Separator3", "Separator10", "Separator9"}},
+        {ui->PopupMenu1, {"Separator6", "MenuItem10", "Separator5", "MenuItem7", "MenuItem8"}},
+    };
+    for (const auto &[menu, names] : menus) {
+        qsizetype next = 0;
+        for (QAction *action : menu->actions())
+            if (action->isSeparator() && next < names.size())
+                action->setObjectName(names[next++]);
+    }
+}
+
+// Start-up work of the main window, before it is shown.
+void TForm1::FormCreate(const QStringList &arguments, const QString &exePath)
+{
+    GtkFlags.clear();
+    GtkIndex = 0;
+    ScriptName = SharedState::kScriptName;
+
+    // A missing or unreadable file named on the command line leaves an empty editor, silently.
+    ErrorReport::guarded(Guard::Silent, [&] {
+        ExePath = exePath;
+        CurrentFile = arguments.value(0);
+        // A relative name with a folder part is made absolute now: OpenFile enters that folder,
+        // after which the relative name would no longer lead to the file.
+        if (CurrentFile.contains(QLatin1Char('/')) && !CurrentFile.startsWith(QLatin1Char('/')))
+            CurrentFile = QDir::currentPath() + QLatin1Char('/') + CurrentFile;
+        FileExt = SharedState::extensionOf(CurrentFile);
+        ProgramDir = ExePath.left(ExePath.lastIndexOf(QLatin1Char('/')) + 1);
+        if (ProgramDir.isEmpty())
+            ProgramDir = QStringLiteral("/");
+        OpenFile();
+    });
+
+    // The remaining steps stop at their first error, which is reported once the window is up.
+    try {
+        loadStartupSettings();
+    } catch (const TavoError &e) {
+        const QString message = e.message();
+        QTimer::singleShot(0, this, [message] { ErrorReport::report(message); });
+    }
+}
+
+void TForm1::loadStartupSettings()
+{
+    const QString wordList = ProgramDir + QStringLiteral("key_ccpp.ini");
+    if (FileIO::fileExists(wordList))
+        editor()->completion().ItemList = WordListFile::parse(FileIO::readFile(wordList)).words;
+    VersionText = SharedState::kVersionText;
+    ui->Label1->setText(VersionText);
+    const QString settings = ProgramDir + QStringLiteral("gcc.ini");
+    if (FileIO::fileExists(settings))
+        GtkIndex = GccIni::readInt(FileIO::readFile(settings), QStringLiteral("System"), QStringLiteral("gtk_index"));
+    GtkFlags = SharedState::gtkFlagsFor(GtkIndex);
+}
+
+SynEdit *TForm1::editor() const { return ui->SynEdit1; }
+
+SourceKind TForm1::sourceKind() const
+{
+    if (ui->RadioButton1->isChecked())
+        return SourceKind::C;
+    if (ui->RadioButton3->isChecked())
+        return SourceKind::Header;
+    return SourceKind::Cpp;
+}
+
+void TForm1::setSourceKind(SourceKind kind)
+{
+    switch (kind) {
+    case SourceKind::C:
+        ui->RadioButton1->setChecked(true);
+        break;
+    case SourceKind::Cpp:
+        ui->RadioButton2->setChecked(true);
+        break;
+    case SourceKind::Header:
+        ui->RadioButton3->setChecked(true);
+        break;
+    }
+}
+
+QString TForm1::statusText() const { return ui->StatusBar1->currentMessage(); }
+
+void TForm1::setStatusText(const QString &text) { ui->StatusBar1->showMessage(text); }
+
+void TForm1::setFileDialogs(std::unique_ptr<FileDialogs> dialogs) { m_dialogs = std::move(dialogs); }
+
+// ".c", ".cpp" and ".h" choose their kind, compared exactly; anything else leaves it.
+void TForm1::selectKindFromExtension(const QString &ext)
+{
+    if (ext == QLatin1String(".c"))
+        setSourceKind(SourceKind::C);
+    else if (ext == QLatin1String(".cpp"))
+        setSourceKind(SourceKind::Cpp);
+    else if (ext == QLatin1String(".h"))
+        setSourceKind(SourceKind::Header);
+}
+
+QString TForm1::openFilter() const
+{
+    switch (sourceKind()) {
+    case SourceKind::C:
+        return QStringLiteral("СИ|*.c|Все(*.*)|*.*");
+    case SourceKind::Cpp:
+        return QStringLiteral("С++|*.cpp|Все(*.*)|*.*");
+    case SourceKind::Header:
+        break;
+    }
+    return QStringLiteral("h|*.h|Все(*.*)|*.*");
+}
+
+QString TForm1::saveFilter() const
+{
+    switch (sourceKind()) {
+    case SourceKind::C:
+        return QStringLiteral("c|*.c");
+    case SourceKind::Cpp:
+        return QStringLiteral("cpp|*.cpp");
+    case SourceKind::Header:
+        break;
+    }
+    return QStringLiteral("h|*.h");
+}
+
+void TForm1::OpenFile()
+{
+    selectKindFromExtension(FileExt);
+    SynEditLines &lines = editor()->lines();
+    lines.clear();
+    lines.setText(FileIO::readFile(CurrentFile));
+    setWindowTitle(CurrentFile);
+    const qsizetype slash = CurrentFile.lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0)
+        FileIO::changeDirectory(slash == 0 ? QStringLiteral("/") : CurrentFile.left(slash));
+}
+
+void SaveCurrentFile()
+{
+    FileIO::writeFile(CurrentFile, Form1->editor()->lines().text());
+    Form1->editor()->markSaved();
+}
+
+void TForm1::SpeedButton6Click()
+{
+    const std::optional<QString> chosen = m_dialogs->open(openFilter());
+    // Whatever the dialog's outcome, the kind follows the name last given for opening.
+    const auto reselect = qScopeGuard([this] { selectKindFromExtension(FileExt); });
+    if (!chosen)
+        return;
+    CurrentFile = *chosen;
+    FileExt = SharedState::extensionOf(CurrentFile);
+    OpenFile();
+}
+
+void TForm1::SpeedButton4Click()
+{
+    if (editor()->lines().isEmpty())
+        return;
+    if (CurrentFile.isEmpty()) {
+        const std::optional<QString> chosen = m_dialogs->save(saveFilter());
+        if (!chosen)
+            return;
+        CurrentFile = *chosen;
+    }
+    SaveCurrentFile();
+}
+
+void TForm1::SpeedButton3Click()
+{
+    if (editor()->lines().isEmpty())
+        return;
+    const std::optional<QString> chosen = m_dialogs->save(saveFilter());
+    if (!chosen)
+        return;
+    CurrentFile = *chosen;
+    SaveCurrentFile();
+}
+
+void TForm1::MenuItem25Click() { close(); }
+
+void TForm1::SpeedButton9Click() { Form2->exec(); }
+
+void TForm1::MenuItem45Click() { Form4->exec(); }
+
+void TForm1::MenuItem46Click() { Form5->exec(); }
+
+void TForm1::MenuItem47Click() { Form6->exec(); }

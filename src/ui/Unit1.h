@@ -1,0 +1,117 @@
+// The main window TForm1: toolbar, editor, status line, both menus and the command map.
+#pragma once
+
+#include "app/ErrorReport.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+class FileDialogs;
+class ProcessRunner;
+class SynEdit;
+class QAbstractButton;
+
+// The source kind chosen by the radio buttons C, C++ and header.
+enum class SourceKind { C, Cpp, Header };
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // arguments: the command line without the program name; exePath: the running executable.
+    TForm1(const QStringList &arguments, const QString &exePath, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    SynEdit *editor() const;
+    SourceKind sourceKind() const;
+    void setSourceKind(SourceKind kind);
+    QString statusText() const;
+    void setStatusText(const QString &text);
+    // Tests put their own dialogs in place of the real ones.
+    void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
+
+    // Loads CurrentFile into the editor, sets the caption and enters the file's folder.
+    void OpenFile();
+    // Inserts the keep-window-open lines below the caret line.
+    void Stop();
+
+    // Command handlers, each run through the command map under its guard.
+    // Files
+    void SpeedButton6Click();
+    void SpeedButton4Click();
+    void SpeedButton3Click();
+    void MenuItem25Click();
+    // Starter programs, snippets and code pages
+    void SpeedButton5Click();
+    void SpeedButton10Click();
+    void MenuItem48Click();
+    void MenuItem49Click();
+    void MenuItem50Click();
+    void MenuItem51Click();
+    void MenuItem52Click();
+    void MenuItem53Click();
+    void MenuItem54Click();
+    void MenuItem55Click();
+    void MenuItem56Click();
+    void MenuItem57Click();
+    void MenuItem12Click();
+    void Button4Click();
+    void Button1Click();
+    // Editing, font size, HTML export
+    void MenuItem1Click();
+    void MenuItem2Click();
+    void MenuItem3Click();
+    void MenuItem4Click();
+    void MenuItem5Click();
+    void MenuItem34Click();
+    void MenuItem6Click();
+    void Button2Click();
+    void Button3Click();
+    void MenuItem44Click();
+    // Compile and run
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton8Click();
+    void SpeedButton11Click();
+    // Other windows and the launcher
+    void SpeedButton9Click();
+    void MenuItem45Click();
+    void MenuItem46Click();
+    void MenuItem47Click();
+    void MenuItem58Click();
+
+    // Routines of the commands above.
+    void InsertCTemplate();
+    void InsertCppTemplate();
+    void CompileC();
+    void CompileCpp();
+    void RunProgram();
+    void WriteCBuildScript();
+    void WriteCppBuildScript();
+    void WriteCRunScript();
+    void WriteCppRunScript();
+
+    ProcessRunner *ProcessUTF8_1;
+    ProcessRunner *ProcessUTF8_2;
+
+private:
+    using Handler = void (TForm1::*)();
+    void connectCommands();
+    void bind(QObject *trigger, Handler handler, ErrorReport::Guard guard);
+    void nameSeparators();
+    void FormCreate(const QStringList &arguments, const QString &exePath);
+    void loadStartupSettings();
+    void selectKindFromExtension(const QString &ext);
+    QString openFilter() const;
+    QString saveFilter() const;
+
+    std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<FileDialogs> m_dialogs;
+};
+
+// Writes the lines of Form1's editor to CurrentFile.
+void SaveCurrentFile();

@@ -1,0 +1,10 @@
+// The window TForm2.
+#include "ui/Unit2.h"
+#include "ui_Unit2.h"
+
+TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm2>())
+{
+    ui->setupUi(this);
+}
+
+TForm2::~TForm2() = default;

@@ -1,0 +1,10 @@
+// The window TForm4.
+#include "ui/Unit4.h"
+#include "ui_Unit4.h"
+
+TForm4::TForm4(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm4>())
+{
+    ui->setupUi(this);
+}
+
+TForm4::~TForm4() = default;

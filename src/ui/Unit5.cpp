@@ -1,0 +1,10 @@
+// The window TForm5.
+#include "ui/Unit5.h"
+#include "ui_Unit5.h"
+
+TForm5::TForm5(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm5>())
+{
+    ui->setupUi(this);
+}
+
+TForm5::~TForm5() = default;

@@ -1,0 +1,85 @@
+// Test fixtures.
+#include "support/TestSupport.h"
+
+#include "app/ErrorReport.h"
+#include "app/SharedState.h"
+#include "app/Startup.h"
+#include "ui/Unit1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+std::optional<QString> take(std::deque<std::optional<QString>> &queue)
+{
+    if (queue.empty())
+        return std::nullopt;
+    std::optional<QString> answer = queue.front();
+    queue.pop_front();
+    return answer;
+}
+} // namespace
+
+std::optional<QString> FakeFileDialogs::open(const QString &filter)
+{
+    openFilters << filter;
+    return take(openAnswers);
+}
+
+std::optional<QString> FakeFileDialogs::save(const QString &filter)
+{
+    saveFilters << filter;
+    return take(saveAnswers);
+}
+
+std::optional<QString> FakeFileDialogs::saveHtml()
+{
+    ++htmlShown;
+    return take(htmlAnswers);
+}
+
+TavoFixture::TavoFixture(const QStringList &arguments, const QList<std::pair<QString, QByteArray>> &programFiles)
+    : m_savedCwd(QDir::currentPath())
+{
+    SharedState::reset();
+    ErrorReport::setReportSink([this](const QString &text) { reports << text; });
+    ErrorReport::setMessageSink([this](const QString &text) { messages << text; });
+    for (const auto &[name, bytes] : programFiles)
+        TestFiles::write(programDir() + name, bytes);
+    m_form = Startup::createWindows(arguments, programDir() + QStringLiteral("tavo"));
+    auto dialogs = std::make_unique<FakeFileDialogs>();
+    m_dialogs = dialogs.get();
+    m_form->setFileDialogs(std::move(dialogs));
+}
+
+TavoFixture::~TavoFixture()
+{
+    m_form.reset();
+    ErrorReport::setReportSink({});
+    ErrorReport::setMessageSink({});
+    QDir::setCurrent(m_savedCwd);
+    SharedState::reset();
+}
+
+SynEdit *TavoFixture::editor() const { return m_form->editor(); }
+
+namespace TestFiles {
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        QTest::qFail(qPrintable(QStringLiteral("cannot read %1").arg(path)), __FILE__, __LINE__);
+    return f.readAll();
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        QTest::qFail(qPrintable(QStringLiteral("cannot write %1").arg(path)), __FILE__, __LINE__);
+}
+
+} // namespace TestFiles

@@ -1,0 +1,62 @@
+// Shared fixtures of the tests: the five windows over a temporary program folder, stand-in file
+// dialogs, and the texts that the error report and message boxes would have shown.
+#pragma once
+
+#include "ui/FileDialogs.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <optional>
+
+class TForm1;
+class SynEdit;
+
+// Answers the file dialogs from queues; an empty queue answers "cancelled".
+class FakeFileDialogs : public FileDialogs
+{
+public:
+    std::deque<std::optional<QString>> openAnswers, saveAnswers, htmlAnswers;
+    QStringList openFilters, saveFilters; // the filter of every dialog shown
+    int htmlShown = 0;
+
+    std::optional<QString> open(const QString &filter) override;
+    std::optional<QString> save(const QString &filter) override;
+    std::optional<QString> saveHtml() override;
+};
+
+// The running editor as start-up leaves it, with its program folder in a temporary directory
+// (the executable is taken to be <programDir>/tavo). The working directory is restored afterwards.
+class TavoFixture
+{
+public:
+    // files: names in the program folder with their bytes, written before start-up.
+    explicit TavoFixture(const QStringList &arguments = {},
+                         const QList<std::pair<QString, QByteArray>> &programFiles = {});
+    ~TavoFixture();
+
+    TForm1 *form() const { return m_form.get(); }
+    SynEdit *editor() const;
+    FakeFileDialogs &dialogs() const { return *m_dialogs; }
+    QString programDir() const { return m_programDir.path() + QLatin1Char('/'); }
+    // A scratch folder for the test's documents.
+    QString workDir() const { return m_workDir.path(); }
+
+    QStringList reports;  // texts of the standard error report
+    QStringList messages; // texts of plain message boxes
+
+private:
+    QString m_savedCwd;
+    QTemporaryDir m_programDir;
+    QTemporaryDir m_workDir;
+    std::unique_ptr<TForm1> m_form;
+    FakeFileDialogs *m_dialogs = nullptr;
+};
+
+namespace TestFiles {
+QByteArray read(const QString &path);
+void write(const QString &path, const QByteArray &bytes);
+} // namespace TestFiles
