@@ -60,7 +60,11 @@ void writeInPlace(const QString &path, const QByteArray &target, const QByteArra
     Fd out{::open(target.constData(), O_WRONLY | O_CLOEXEC)};
     if (out.fd < 0)
         throw TavoError::forPath(QStringLiteral("Не удалось записать файл"), path, errno);
-    if (!writeAll(out.fd, bytes) || ::ftruncate(out.fd, off_t(bytes.size())) != 0 || ::fsync(out.fd) != 0)
+    if (!writeAll(out.fd, bytes))
+        throw TavoError::forPath(QStringLiteral("Не удалось записать файл"), path, errno);
+    struct stat st;
+    if (::fstat(out.fd, &st) == 0 && S_ISREG(st.st_mode)
+        && (::ftruncate(out.fd, off_t(bytes.size())) != 0 || ::fsync(out.fd) != 0))
         throw TavoError::forPath(QStringLiteral("Не удалось записать файл"), path, errno);
 }
 
@@ -106,6 +110,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
     const bool existed = ::stat(target.constData(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
         throw TavoError::forPath(QStringLiteral("Не удалось записать файл"), path, EISDIR);
+    // A device or a pipe is written to, never replaced by a file.
+    if (existed && !S_ISREG(old.st_mode))
+        return writeInPlace(path, target, bytes);
 
     // The new content goes into a temporary file beside the target, which then replaces it.
     QByteArray temp = target + ".tavo-XXXXXX";

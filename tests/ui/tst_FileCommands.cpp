@@ -1,0 +1,204 @@
+// Open, save, save as and close through the main window's commands.
+#include "app/SharedState.h"
+#include "editor/SynEdit.h"
+#include "editor/SynEditLines.h"
+#include "support/TestSupport.h"
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(SourceKind)
+
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+private:
+    static void trigger(TavoFixture &app, const char *action)
+    {
+        QAction *a = app.form()->findChild<QAction *>(QString::fromLatin1(action));
+        QVERIFY2(a, action);
+        a->trigger();
+    }
+
+private slots:
+    // What is opened and saved comes back byte for byte, every line then ending in LF.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("LF") << QByteArray("int a;\nint b;\n") << QByteArray("int a;\nint b;\n");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("a\nb\n");
+        QTest::newRow("lone CR") << QByteArray("a\rb") << QByteArray("a\nb\n");
+        QTest::newRow("no final line end") << QByteArray("a\n\nb") << QByteArray("a\n\nb\n");
+        QTest::newRow("one empty line") << QByteArray("\n") << QByteArray("\n");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF//x\n") << QByteArray("\xEF\xBB\xBF//x\n");
+        QTest::newRow("CP1251 text") << QByteArray("// \xCF\xF0\xE8\xE2\xE5\xF2\r\n") << QByteArray("// \xCF\xF0\xE8\xE2\xE5\xF2\n");
+        QTest::newRow("NUL bytes") << QByteArray("a\0b\n\0\n", 6) << QByteArray("a\0b\n\0\n", 6);
+        QTest::newRow("UTF-16 bytes") << QByteArray("\xFF\xFEi\0n\0t\0", 8) << QByteArray("\xFF\xFEi\0n\0t\0\n", 9);
+        QTest::newRow("1 MB line") << QByteArray(1 << 20, 'x') + "\n" + QByteArray(1 << 20, 'y')
+                                   << QByteArray(1 << 20, 'x') + "\n" + QByteArray(1 << 20, 'y') + "\n";
+    }
+    void roundTrip()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        TavoFixture app;
+        const QString name = app.workDir() + QStringLiteral("/prog.cpp");
+        TestFiles::write(name, file);
+        app.dialogs().openAnswers.push_back(name);
+        trigger(app, "MenuItem22");
+        QCOMPARE(app.form()->windowTitle(), name);
+        trigger(app, "MenuItem23");
+        QVERIFY(app.reports.isEmpty());
+        QCOMPARE(TestFiles::read(name), saved);
+    }
+
+    void largeFileRoundTrip()
+    {
+        QByteArray file;
+        file.reserve(50 << 20);
+        for (int i = 0; file.size() < (50 << 20); ++i)
+            file += "int f" + QByteArray::number(i) + "(int x) { return x * 2; } // \xD0\xBF\xD1\x80\xE8\n";
+        TavoFixture app;
+        const QString name = app.workDir() + QStringLiteral("/big.c");
+        TestFiles::write(name, file);
+        app.dialogs().openAnswers.push_back(name);
+        app.form()->SpeedButton6Click();
+        app.form()->SpeedButton4Click();
+        QVERIFY(TestFiles::read(name) == file);
+    }
+
+    // The dialogs' filters follow the source kind.
+    void filters_data()
+    {
+        QTest::addColumn<SourceKind>("kind");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("save");
+        QTest::newRow("C") << SourceKind::C << "СИ|*.c|Все(*.*)|*.*" << "c|*.c";
+        QTest::newRow("C++") << SourceKind::Cpp << "С++|*.cpp|Все(*.*)|*.*" << "cpp|*.cpp";
+        QTest::newRow("header") << SourceKind::Header << "h|*.h|Все(*.*)|*.*" << "h|*.h";
+    }
+    void filters()
+    {
+        QFETCH(SourceKind, kind);
+        QFETCH(QString, open);
+        QFETCH(QString, save);
+        TavoFixture app;
+        app.editor()->lines().append("x");
+        app.form()->setSourceKind(kind);
+        app.form()->SpeedButton6Click();
+        app.form()->SpeedButton4Click();
+        app.form()->SpeedButton3Click();
+        QCOMPARE(app.dialogs().openFilters, QStringList{open});
+        QCOMPARE(app.dialogs().saveFilters, QStringList({save, save}));
+    }
+
+    // Cancelling the open dialog changes nothing but the kind, which follows the last name opened.
+    void openCancelled()
+    {
+        QTemporaryDir scratch;
+        QDir::setCurrent(scratch.path());
+        TavoFixture app({QStringLiteral("prog.c")});
+        app.editor()->lines().append("kept");
+        app.form()->setSourceKind(SourceKind::Header);
+        app.form()->SpeedButton6Click();
+        QCOMPARE(app.form()->sourceKind(), SourceKind::C);
+        QCOMPARE(app.editor()->lines().text(), QByteArray("kept\n"));
+        QCOMPARE(CurrentFile, QStringLiteral("prog.c"));
+    }
+
+    // A failed open has already named the document and cleared the editor, and is reported.
+    void openMissingFile()
+    {
+        TavoFixture app;
+        app.editor()->lines().append("lost");
+        const QString name = app.workDir() + QStringLiteral("/nothing.c");
+        app.dialogs().openAnswers.push_back(name);
+        trigger(app, "MenuItem22");
+        QCOMPARE(app.reports.size(), 1);
+        QVERIFY(app.reports.first().contains(name));
+        QCOMPARE(CurrentFile, name);
+        QCOMPARE(FileExt, QStringLiteral(".c"));
+        QCOMPARE(app.form()->sourceKind(), SourceKind::C);
+        QVERIFY(app.editor()->lines().isEmpty());
+    }
+
+    void saveWithoutLinesDoesNothing()
+    {
+        TavoFixture app;
+        app.form()->SpeedButton4Click();
+        app.form()->SpeedButton3Click();
+        QVERIFY(app.dialogs().saveFilters.isEmpty());
+        // One empty line is a document: it is saved.
+        app.editor()->lines().append("");
+        const QString name = app.workDir() + QStringLiteral("/empty.cpp");
+        app.dialogs().saveAnswers.push_back(name);
+        app.form()->SpeedButton4Click();
+        QCOMPARE(TestFiles::read(name), QByteArray("\n"));
+    }
+
+    void saveCancelledWritesNothing()
+    {
+        TavoFixture app;
+        app.editor()->lines().append("x");
+        app.form()->SpeedButton4Click();
+        app.form()->SpeedButton3Click();
+        QCOMPARE(app.dialogs().saveFilters.size(), 2);
+        QCOMPARE(CurrentFile, QString());
+        QVERIFY(QDir(app.workDir()).isEmpty());
+    }
+
+    // Save as writes under the new name and leaves caption, extension, kind and folder alone.
+    void saveAsKeepsTheRest()
+    {
+        TavoFixture app;
+        const QString first = app.workDir() + QStringLiteral("/a.cpp");
+        TestFiles::write(first, "int a;\n");
+        app.dialogs().openAnswers.push_back(first);
+        app.form()->SpeedButton6Click();
+        const QString cwd = QDir::currentPath();
+        QTemporaryDir other;
+        const QString second = other.path() + QStringLiteral("/b.c");
+        app.dialogs().saveAnswers.push_back(second);
+        app.form()->SpeedButton3Click();
+        QCOMPARE(TestFiles::read(second), QByteArray("int a;\n"));
+        QCOMPARE(CurrentFile, second);
+        QCOMPARE(app.form()->windowTitle(), first);
+        QCOMPARE(FileExt, QStringLiteral(".cpp"));
+        QCOMPARE(app.form()->sourceKind(), SourceKind::Cpp);
+        QCOMPARE(QDir::currentPath(), cwd);
+        // The next save goes to the new name without a dialog.
+        app.editor()->lines().append("int b;");
+        app.form()->SpeedButton4Click();
+        QCOMPARE(TestFiles::read(second), QByteArray("int a;\nint b;\n"));
+        QCOMPARE(app.dialogs().saveFilters.size(), 1);
+    }
+
+    // A target that cannot be written is reported; the confirmed name stays the document's.
+    void unwritableTarget()
+    {
+        TavoFixture app;
+        app.editor()->lines().append("x");
+        const QString name = app.workDir() + QStringLiteral("/no/such/folder/x.cpp");
+        app.dialogs().saveAnswers.push_back(name);
+        trigger(app, "MenuItem24");
+        QCOMPARE(app.reports.size(), 1);
+        QVERIFY2(app.reports.first().contains(name), qPrintable(app.reports.first()));
+        QCOMPARE(CurrentFile, name);
+    }
+
+    void closeEndsTheWindow()
+    {
+        TavoFixture app;
+        app.form()->show();
+        app.editor()->lines().append("unsaved");
+        trigger(app, "MenuItem25");
+        QVERIFY(!app.form()->isVisible());
+        QVERIFY(app.reports.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_FileCommands.moc"
