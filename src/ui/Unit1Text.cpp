@@ -1,21 +1,136 @@
 // The main window's starter programs, snippets and code page conversions.
 #include "ui/Unit1.h"
 
-void TForm1::SpeedButton5Click() {}
-void TForm1::SpeedButton10Click() {}
-void TForm1::InsertCTemplate() {}
-void TForm1::InsertCppTemplate() {}
-void TForm1::MenuItem48Click() {}
-void TForm1::MenuItem49Click() {}
-void TForm1::MenuItem50Click() {}
-void TForm1::MenuItem51Click() {}
-void TForm1::MenuItem52Click() {}
-void TForm1::MenuItem53Click() {}
-void TForm1::MenuItem54Click() {}
-void TForm1::MenuItem55Click() {}
-void TForm1::MenuItem56Click() {}
-void TForm1::MenuItem57Click() {}
-void TForm1::MenuItem12Click() {}
-void TForm1::Stop() {}
-void TForm1::Button4Click() {}
-void TForm1::Button1Click() {}
+#include "app/SharedState.h"
+#include "documents/CodePages.h"
+#include "documents/FileIO.h"
+#include "documents/Snippets.h"
+#include "documents/StarterPrograms.h"
+#include "editor/SynEdit.h"
+#include "editor/SynEditLines.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+// Runs the edits of one command as a single undo step, even when one of them throws.
+template <typename Edits> void asOneUndoStep(SynEdit *editor, Edits edits)
+{
+    editor->beginUndoAction();
+    const auto end = qScopeGuard([editor] { editor->endUndoAction(); });
+    edits();
+}
+
+// Puts block lines directly below line caretLine (from 1), so the caret and its line stay as they were.
+void insertBelow(SynEditLines &lines, int caretLine, const QByteArrayList &block)
+{
+    // With no lines at all the caret's line 1 lies past the end: the block then starts the document.
+    int at = qMin(caretLine, lines.count());
+    for (const QByteArray &line : block)
+        lines.insert(at++, line);
+}
+
+// The snippets of the "Вставить" menu also append one empty line at the end of the document.
+void insertSnippet(Snippets::Snippet snippet, SourceKind kind)
+{
+    // The header kind takes the C++ body line, so that the block's braces balance.
+    const auto language = kind == SourceKind::C ? Snippets::Language::C : Snippets::Language::Cpp;
+    SynEdit *editor = Form1->editor();
+    SynEditLines &lines = editor->lines();
+    const int caretLine = lines.caretLine();
+    asOneUndoStep(editor, [&] {
+        lines.append(QByteArray());
+        insertBelow(lines, caretLine, Snippets::block(snippet, language));
+    });
+}
+
+void replaceWithProgram(const QByteArrayList &program)
+{
+    SynEdit *editor = Form1->editor();
+    SynEditLines &lines = editor->lines();
+    lines.clear();
+    asOneUndoStep(editor, [&] {
+        for (const QByteArray &line : program)
+            lines.append(line);
+    });
+}
+
+// Reloads CurrentFile and shows its bytes read in the given code page. Each run starts again
+// from the file on disk, so running it twice, or the other page after it, gives the same text.
+void convertCurrentFile(CodePages::CodePage page)
+{
+    SynEditLines &lines = Form1->editor()->lines();
+    lines.clear();
+    lines.setText(FileIO::readFile(CurrentFile));
+    const QByteArray loaded = lines.text();
+    const QByteArray converted = CodePages::toUtf8(loaded, page);
+    // The converted text differs from the file, so it goes in as an edit that a save will keep.
+    if (converted != loaded)
+        lines.replaceText(converted);
+}
+
+} // namespace
+
+void TForm1::InsertCTemplate() { replaceWithProgram(StarterPrograms::cProgram()); }
+
+void TForm1::InsertCppTemplate() { replaceWithProgram(StarterPrograms::cppProgram()); }
+
+void TForm1::SpeedButton5Click()
+{
+    switch (sourceKind()) {
+    case SourceKind::C:
+        InsertCTemplate();
+        break;
+    case SourceKind::Cpp:
+        InsertCppTemplate();
+        break;
+    case SourceKind::Header:
+        break;
+    }
+}
+
+void TForm1::SpeedButton10Click()
+{
+    const QString path = ProgramDir + QStringLiteral("first.cpp");
+    SynEditLines &lines = editor()->lines();
+    if (FileIO::fileExists(path)) {
+        // A pupil's saved edits live in this file: it is only ever loaded, never written here.
+        CurrentFile = path;
+        lines.clear();
+        lines.setText(FileIO::readFile(path));
+        return;
+    }
+    FileIO::changeDirectory(ProgramDir);
+    FileIO::writeFile(path, StarterPrograms::fileBytes(StarterPrograms::cppProgram()));
+    lines.clear();
+    lines.setText(FileIO::readFile(path));
+    CurrentFile = path;
+}
+
+void TForm1::MenuItem48Click() { insertSnippet(Snippets::Snippet::IncludeIostream, sourceKind()); }
+void TForm1::MenuItem49Click() { insertSnippet(Snippets::Snippet::IncludeStdio, sourceKind()); }
+void TForm1::MenuItem50Click() { insertSnippet(Snippets::Snippet::UsingNamespaceStd, sourceKind()); }
+void TForm1::MenuItem51Click() { insertSnippet(Snippets::Snippet::Main, sourceKind()); }
+void TForm1::MenuItem52Click() { insertSnippet(Snippets::Snippet::If, sourceKind()); }
+void TForm1::MenuItem53Click() { insertSnippet(Snippets::Snippet::IfElse, sourceKind()); }
+void TForm1::MenuItem54Click() { insertSnippet(Snippets::Snippet::For, sourceKind()); }
+void TForm1::MenuItem55Click() { insertSnippet(Snippets::Snippet::While, sourceKind()); }
+void TForm1::MenuItem56Click() { insertSnippet(Snippets::Snippet::DoWhile, sourceKind()); }
+void TForm1::MenuItem57Click() { insertSnippet(Snippets::Snippet::Array, sourceKind()); }
+
+void TForm1::MenuItem12Click() { Stop(); }
+
+// Unlike the snippets, it appends no empty line, and the header kind inserts nothing.
+void TForm1::Stop()
+{
+    const SourceKind kind = sourceKind();
+    if (kind == SourceKind::Header)
+        return;
+    const auto language = kind == SourceKind::C ? Snippets::Language::C : Snippets::Language::Cpp;
+    SynEditLines &lines = editor()->lines();
+    asOneUndoStep(editor(), [&] { insertBelow(lines, lines.caretLine(), Snippets::keepWindowOpen(language)); });
+}
+
+void TForm1::Button4Click() { convertCurrentFile(CodePages::CodePage::Cp866); }
+
+void TForm1::Button1Click() { convertCurrentFile(CodePages::CodePage::Cp1251); }
