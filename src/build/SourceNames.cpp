@@ -1,0 +1,55 @@
+// Source directory, source name and base name by the fixed cut.
+#include "build/SourceNames.h"
+
+#include <algorithm>
+
+namespace SourceNames {
+namespace {
+
+qsizetype lastSeparator(const QString &path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
+// Length of the UTF-8 sequence that a lead byte starts; 1 for anything else.
+int sequenceLength(unsigned char lead)
+{
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 1;
+}
+
+} // namespace
+
+QString sourceDirectory(const QString &path)
+{
+    const qsizetype sep = lastSeparator(path);
+    if (sep < 0)
+        return {};
+    return sep == 0 ? path.left(1) : path.left(sep);
+}
+
+QString sourceName(const QString &path) { return path.mid(lastSeparator(path) + 1); }
+
+int cutFor(Language language) { return language == Language::C ? 2 : 4; }
+
+QString baseName(const QString &sourceName, Language language)
+{
+    const QByteArray bytes = sourceName.toUtf8();
+    qsizetype keep = bytes.size() - cutFor(language);
+    if (keep <= 0)
+        return {};
+    // Walk back over continuation bytes to the lead byte of the last character kept.
+    qsizetype lead = keep - 1;
+    while (lead > 0 && (static_cast<unsigned char>(bytes[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (lead + sequenceLength(static_cast<unsigned char>(bytes[lead])) > keep)
+        keep = lead;
+    return QString::fromUtf8(bytes.left(keep));
+}
+
+} // namespace SourceNames
