@@ -1,4 +1,4 @@
-// Reading and writing the word list file.
+// The word list file format: entries split at any line end, the byte-order mark kept for writing.
 #include "config/WordListFile.h"
 
 #include <QStringDecoder>
@@ -45,7 +45,8 @@ Contents parse(const QByteArray &file)
         codec = QStringConverter::Utf16BE;
         body = file.mid(2);
     }
-    QStringDecoder decoder(codec, QStringConverter::Flag::Stateless);
+    // The mark has been taken off already; a second one would belong to the first entry.
+    QStringDecoder decoder(codec, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     result.words = splitLines(decoder.decode(body));
     return result;
 }

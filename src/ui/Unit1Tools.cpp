@@ -1,4 +1,10 @@
 // The main window's desktop launcher command.
 #include "ui/Unit1.h"
 
-void TForm1::MenuItem58Click() {}
+#include "app/SharedState.h"
+#include "launcher/DesktopEntry.h"
+
+void TForm1::MenuItem58Click()
+{
+    DesktopEntry::writeIfMissing(ExePath.left(ExePath.lastIndexOf(QLatin1Char('/'))));
+}

@@ -1,10 +1,167 @@
-// The window TForm4.
+// The keyword window: the list is the file as of the last activation plus the user's unsaved edits.
 #include "ui/Unit4.h"
 #include "ui_Unit4.h"
+
+#include "app/ErrorReport.h"
+#include "app/SharedState.h"
+#include "app/TavoError.h"
+#include "documents/FileIO.h"
+#include "editor/SynCompletion.h"
+#include "editor/SynEdit.h"
+#include "ui/Unit1.h"
+
+#include <QCollator>
+#include <QEvent>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+QString wordListPath() { return ExePath.left(ExePath.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/key_ccpp.ini"); }
+
+WordListFile::Contents readWordList() { return WordListFile::parse(FileIO::readFile(wordListPath())); }
+
+// The user's alphabetical order, letter case ignored. Made when needed: windows are built at start-up.
+QCollator keywordOrder()
+{
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+} // namespace
 
 TForm4::TForm4(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm4>())
 {
     ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(15);
+    setFont(tahoma);
+    setFixedSize(681, 564);
+    // A fixed place on the screen, unlike the other dialogs, which centre over the main window.
+    move(377, 168);
+    ui->Splitter1->setStretchFactor(0, 1);
+    ui->Splitter1->setStretchFactor(1, 0);
+    ui->Splitter1->setSizes({467, 209});
+    connectHandlers();
 }
 
 TForm4::~TForm4() = default;
+
+void TForm4::connectHandlers()
+{
+    using Handler = void (TForm4::*)();
+    const std::pair<QPushButton *, Handler> buttons[] = {
+        {ui->Button1, &TForm4::Button1Click}, {ui->Button2, &TForm4::Button2Click},
+        {ui->Button3, &TForm4::Button3Click}, {ui->Button4, &TForm4::Button4Click},
+        {ui->Button5, &TForm4::Button5Click}, {ui->Button6, &TForm4::Button6Click},
+    };
+    for (const auto &[button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this, [this, handler = handler] {
+            ErrorReport::guarded(ErrorReport::Guard::Report, [this, handler] { (this->*handler)(); });
+        });
+    connect(ui->Edit1, &QLineEdit::textChanged, this, &TForm4::Edit1Change);
+}
+
+bool TForm4::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        ErrorReport::guarded(ErrorReport::Guard::Report, [this] { FormActivate(); });
+    return QDialog::event(event);
+}
+
+void TForm4::hideEvent(QHideEvent *event)
+{
+    // A new showing is a new attempt, whose failure the user hears about again.
+    m_loadFailureReported = false;
+    QDialog::hideEvent(event);
+}
+
+// Reloads the list from the file, dropping unsaved edits. A failure is reported once only:
+// the report's own box closing activates this window again, and so would report it again.
+void TForm4::FormActivate()
+{
+    WordListFile::Contents contents;
+    try {
+        contents = readWordList();
+    } catch (const TavoError &e) {
+        if (!std::exchange(m_loadFailureReported, true))
+            ErrorReport::report(e.message());
+        return;
+    }
+    m_loadFailureReported = false;
+    m_encoding = contents.encoding;
+    fill(contents.words);
+}
+
+void TForm4::Button1Click()
+{
+    m_sorted = true;
+    fill(entries());
+}
+
+void TForm4::Button2Click() { FileIO::writeFile(wordListPath(), WordListFile::serialize(entries(), m_encoding)); }
+
+void TForm4::Button3Click()
+{
+    const QString word = ui->Edit1->text();
+    int place = ui->ListBox1->count();
+    if (m_sorted) {
+        const QStringList words = entries();
+        const QCollator order = keywordOrder();
+        place = int(std::upper_bound(words.begin(), words.end(), word, order) - words.begin());
+    }
+    ui->ListBox1->insertItem(place, word);
+}
+
+void TForm4::Button4Click()
+{
+    const QList<QListWidgetItem *> selected = ui->ListBox1->selectedItems();
+    if (!selected.isEmpty())
+        delete ui->ListBox1->takeItem(ui->ListBox1->row(selected.first()));
+}
+
+// The completion words come from the file, never from this window's list.
+void TForm4::Button5Click()
+{
+    Form1->editor()->completion().ItemList = readWordList().words;
+    accept();
+}
+
+void TForm4::Button6Click() { selectMatch(); }
+
+void TForm4::Edit1Change() { selectMatch(); }
+
+QStringList TForm4::entries() const
+{
+    QStringList words;
+    for (int i = 0; i < ui->ListBox1->count(); ++i)
+        words << ui->ListBox1->item(i)->text();
+    return words;
+}
+
+void TForm4::fill(QStringList words)
+{
+    if (m_sorted)
+        std::stable_sort(words.begin(), words.end(), keywordOrder());
+    ui->ListBox1->clear();
+    ui->ListBox1->addItems(words);
+}
+
+// The first entry equal to the edit field's whole text, case ignored; without one, no selection.
+void TForm4::selectMatch()
+{
+    const QString wanted = ui->Edit1->text();
+    QListWidget *list = ui->ListBox1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().compare(wanted, Qt::CaseInsensitive) == 0) {
+            list->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+            list->scrollToItem(list->item(i));
+            return;
+        }
+    }
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
+}
