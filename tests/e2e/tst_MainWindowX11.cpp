@@ -1,0 +1,63 @@
+// The real tavo on a real X server: its main window, its title and its program folder.
+#include "support/TestSupport.h"
+#include "support/X11Session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+class TestMainWindowX11 : public QObject
+{
+    Q_OBJECT
+private:
+    static void stop(QProcess &p)
+    {
+        p.terminate();
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!X11Session::available())
+            QFAIL("these tests need an X server in DISPLAY (scripts/test.sh starts Xvfb)");
+    }
+
+    // Started with a file, the window shows the file's path as its title and opens maximized.
+    void opensFileInMaximizedWindow()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/привет мир.cpp");
+        TestFiles::write(file, "int main() { return 0; }\n");
+        auto tavo = X11Session::start(QStringLiteral(TAVO_EXE), {file});
+        const QString id = X11Session::waitForWindow(QRegularExpression::escape(file));
+        QVERIFY2(!id.isEmpty(), "no window titled with the file's path");
+        const QString state = X11Session::output(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
+        QVERIFY2(state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")), qPrintable(state));
+        stop(*tavo);
+    }
+
+    // Through a symbolic link, the word list and settings are looked up beside the link's target:
+    // a word list there that cannot be read brings up the error report.
+    void programFolderFollowsLinks()
+    {
+        QTemporaryDir target, elsewhere;
+        const QString exe = target.path() + QStringLiteral("/tavo");
+        QVERIFY(QFile::copy(QStringLiteral(TAVO_EXE), exe));
+        QVERIFY(QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), target.path() + QStringLiteral("/key_ccpp.ini")));
+        const QString link = elsewhere.path() + QStringLiteral("/tavo");
+        QVERIFY(QFile::link(exe, link));
+        auto tavo = X11Session::start(link, {}, elsewhere.path());
+        const QString report = X11Session::waitForWindow(QStringLiteral("^Ошибка$"));
+        QVERIFY2(!report.isEmpty(), "the unreadable word list beside the target was not reported");
+        stop(*tavo);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMainWindowX11)
+#include "tst_MainWindowX11.moc"

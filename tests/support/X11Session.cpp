@@ -1,0 +1,53 @@
+// xdotool and xprop around the real program.
+#include "support/X11Session.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <memory>
+
+namespace X11Session {
+
+bool available()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") && !output(QStringLiteral("xdpyinfo"), {}).isEmpty();
+}
+
+QString output(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString waitForWindow(const QString &titlePattern, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        const QString ids = output(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    titlePattern});
+        if (!ids.isEmpty())
+            return ids.section(QLatin1Char('\n'), 0, 0);
+        QThread::msleep(50);
+    } while (clock.elapsed() < timeoutMs);
+    return {};
+}
+
+std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    auto p = std::make_unique<QProcess>();
+    if (!folder.isEmpty())
+        p->setWorkingDirectory(folder);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(program, arguments);
+    p->waitForStarted();
+    return p;
+}
+
+} // namespace X11Session

@@ -1,0 +1,23 @@
+// For tests on a real X server: starting the real program and finding its windows with xdotool.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace X11Session {
+
+// True when DISPLAY names a server that answers.
+bool available();
+
+// Runs a command to its end and returns what it printed; empty on failure.
+QString output(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
+
+// The id of the first visible window whose title matches the regular expression, waiting up to
+// timeoutMs; empty when none appears.
+QString waitForWindow(const QString &titlePattern, int timeoutMs = 10000);
+
+// Starts program with arguments in folder; the process ends with the returned object.
+std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments, const QString &folder = {});
+
+} // namespace X11Session
