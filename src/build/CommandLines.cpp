@@ -5,8 +5,10 @@ namespace CommandLines {
 
 QString quoted(const QString &text)
 {
-    if (text.isEmpty())
-        return QStringLiteral("\"\"");
+    if (!text.contains(QLatin1Char('"')))
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    if (!text.contains(QLatin1Char('\'')))
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
     // Each stretch is closed by a quote that it does not hold, so every character stays inside.
     QString out;
     qsizetype from = 0;
