@@ -1,0 +1,156 @@
+// CP866 and CP1251 to UTF-8: both tables against the system's iconv, and the conversion commands.
+#include "app/SharedState.h"
+#include "documents/CodePages.h"
+#include "editor/SynEdit.h"
+#include "editor/SynEditLines.h"
+#include "support/TestSupport.h"
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QStringDecoder>
+#include <QTest>
+#include <iconv.h>
+
+using CodePages::CodePage;
+Q_DECLARE_METATYPE(CodePage)
+
+namespace {
+
+// glibc's conversion of one byte; empty when it has no character for it.
+QByteArray iconvUtf8(const char *page, unsigned char byte)
+{
+    iconv_t cd = iconv_open("UTF-8", page);
+    if (cd == iconv_t(-1))
+        return {};
+    char in[1] = {char(byte)};
+    char out[8];
+    char *inp = in, *outp = out;
+    size_t inLeft = 1, outLeft = sizeof out;
+    const bool ok = iconv(cd, &inp, &inLeft, &outp, &outLeft) != size_t(-1) && inLeft == 0;
+    iconv_close(cd);
+    return ok ? QByteArray(out, outp - out) : QByteArray();
+}
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(decoder(bytes));
+    return !decoder.hasError();
+}
+
+void trigger(TavoFixture &app, const char *action)
+{
+    QAction *a = app.form()->findChild<QAction *>(QString::fromLatin1(action));
+    QVERIFY2(a, action);
+    a->trigger();
+}
+
+} // namespace
+
+class TestCodePages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void upperHalfMatchesIconv_data()
+    {
+        QTest::addColumn<CodePage>("page");
+        QTest::addColumn<QByteArray>("iconvName");
+        QTest::newRow("CP866") << CodePage::Cp866 << QByteArray("CP866");
+        QTest::newRow("CP1251") << CodePage::Cp1251 << QByteArray("CP1251");
+    }
+    void upperHalfMatchesIconv()
+    {
+        QFETCH(CodePage, page);
+        QFETCH(QByteArray, iconvName);
+        QByteArray all;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const QByteArray ours = CodePages::toUtf8(QByteArray(1, char(b)), page);
+            // CP1251 leaves 0x98 unassigned; we keep it as U+0098 rather than lose it.
+            const QByteArray expected = page == CodePage::Cp1251 && b == 0x98
+                                            ? QByteArray("\xC2\x98")
+                                            : iconvUtf8(iconvName.constData(), uchar(b));
+            QVERIFY2(!expected.isEmpty(), qPrintable(QStringLiteral("iconv has no 0x%1").arg(b, 0, 16)));
+            QVERIFY2(ours == expected, qPrintable(QStringLiteral("byte 0x%1: %2, iconv %3")
+                                                      .arg(b, 0, 16)
+                                                      .arg(QString::fromLatin1(ours.toHex()),
+                                                           QString::fromLatin1(expected.toHex()))));
+            all += char(b);
+        }
+        QVERIFY(isValidUtf8(CodePages::toUtf8(all, page)));
+    }
+
+    void convert_data()
+    {
+        QTest::addColumn<CodePage>("page");
+        QTest::addColumn<QByteArray>("in");
+        QTest::addColumn<QByteArray>("out");
+        const QByteArray privet = "\xCF\xF0\xE8\xE2\xE5\xF2";
+        QTest::newRow("Привет from CP1251") << CodePage::Cp1251 << privet << QByteArray("Привет");
+        QTest::newRow("the same bytes as CP866") << CodePage::Cp866 << privet << QByteArray("╧Ёштх\xD0\x84");
+        QTest::newRow("ASCII, NUL and line ends kept") << CodePage::Cp866 << QByteArray("a\0b\nc\r", 6)
+                                                       << QByteArray("a\0b\nc\r", 6);
+        QTest::newRow("empty") << CodePage::Cp1251 << QByteArray() << QByteArray();
+        QTest::newRow("UTF-8 is read byte by byte") << CodePage::Cp1251 << QByteArray("Ж")
+                                                    << QByteArray("\xD0\xA0\xE2\x80\x93");
+        QTest::newRow("DOS letters") << CodePage::Cp866 << QByteArray("\x8F\xE0\xA8\xA2\xA5\xE2 \xF0\xFC")
+                                     << QByteArray("Привет Ё№");
+    }
+    void convert()
+    {
+        QFETCH(CodePage, page);
+        QFETCH(QByteArray, in);
+        QFETCH(QByteArray, out);
+        QCOMPARE(CodePages::toUtf8(in, page), out);
+    }
+
+    // The command reloads the file, shows it converted, and leaves the file itself alone;
+    // running it again starts from the file once more.
+    void commandConvertsFromDisk_data()
+    {
+        QTest::addColumn<QByteArray>("action");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("CP1251") << QByteArray("MenuItem27") << QByteArray("// \xCF\xF0\xE8\xE2\xE5\xF2\r\nx\x98\r\n")
+                                << QByteArray("// Привет\nx\xC2\x98\n");
+        QTest::newRow("CP866") << QByteArray("MenuItem26") << QByteArray("// \x8F\xE0\xA8\xA2\xA5\xE2\rint a;")
+                               << QByteArray("// Привет\nint a;\n");
+        QTest::newRow("empty file") << QByteArray("MenuItem27") << QByteArray() << QByteArray();
+    }
+    void commandConvertsFromDisk()
+    {
+        QFETCH(QByteArray, action);
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, shown);
+        TavoFixture app;
+        CurrentFile = app.workDir() + QStringLiteral("/dos.c");
+        TestFiles::write(CurrentFile, file);
+        SynEditLines &lines = app.editor()->lines();
+        lines.setText("unsaved edit\n");
+        trigger(app, action.constData());
+        QCOMPARE(lines.text(), shown);
+        QCOMPARE(lines.isEmpty(), file.isEmpty());
+        trigger(app, action.constData());
+        QCOMPARE(lines.text(), shown);
+        QCOMPARE(TestFiles::read(CurrentFile), file);
+        QVERIFY(app.reports.isEmpty());
+        // A save writes the UTF-8 text over the converted file.
+        trigger(app, "MenuItem23");
+        QCOMPARE(TestFiles::read(CurrentFile), shown);
+    }
+
+    // Without a readable file the editor is emptied and the error report names the file.
+    void missingFile()
+    {
+        TavoFixture app;
+        CurrentFile = app.workDir() + QStringLiteral("/gone.c");
+        app.editor()->lines().setText("text\n");
+        trigger(app, "MenuItem26");
+        QCOMPARE(app.reports.size(), 1);
+        QVERIFY2(app.reports.first().contains(QStringLiteral("gone.c")), qPrintable(app.reports.first()));
+        QVERIFY(app.editor()->lines().isEmpty());
+        QCOMPARE(CurrentFile, app.workDir() + QStringLiteral("/gone.c"));
+    }
+};
+
+QTEST_MAIN(TestCodePages)
+#include "tst_CodePages.moc"
