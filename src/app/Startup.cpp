@@ -26,6 +26,13 @@ QString runningExecutable()
     return QFile::decodeName(QByteArray(buffer, n));
 }
 
+void installTranslations()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
 std::unique_ptr<TForm1> createWindows(const QStringList &arguments, const QString &exePath)
 {
     auto form1 = std::make_unique<TForm1>(arguments, exePath);
@@ -41,10 +48,7 @@ int run(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVO"));
 
-    // Qt's own dialogs and buttons speak Russian, whatever the desktop's language.
-    QTranslator qtTranslation;
-    if (qtTranslation.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslation);
+    installTranslations();
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
