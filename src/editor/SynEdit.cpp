@@ -1,26 +1,330 @@
-// Set-up of the source editor.
+// Set-up of the source editor: font, options, gutter, highlighter and key map, then the key and mouse handling.
 #include "editor/SynEdit.h"
 
+#include "editor/SynChangeBar.h"
 #include "editor/SynCompletion.h"
+#include "editor/SynCppSyn.h"
+#include "editor/SynEditCommands.h"
 #include "editor/SynEditLines.h"
 
+#include <Qsci/qscicommandset.h>
+
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMenu>
 
+using S = QsciScintillaBase;
+
+namespace {
+// Gutter parts from left to right.
+enum Margin { BookmarkMargin, NumberMargin, ChangeMargin, SeparatorLine, SeparatorGap, FoldMargin, MarginCount };
+constexpr int kBookmarkWidth = 24;
+constexpr int kChangeWidth = 4;
+constexpr int kFoldWidth = 10;
+constexpr int kMinDigits = 2;
+const QColor kGray(0x80, 0x80, 0x80);
+} // namespace
+
 SynEdit::SynEdit(QWidget *parent)
-    : QsciScintilla(parent), m_lines(new SynEditLines(this)), m_completion(new SynCompletion(this))
+    : QsciScintilla(parent), m_lines(new SynEditLines(this)), m_completion(new SynCompletion(this)),
+      m_changeBar(new SynChangeBar(this)), m_commands(new SynEditCommands(this))
 {
-    setUtf8(true);
-    setEolMode(EolUnix);
+    setObjectName(QStringLiteral("SynEdit1"));
+    m_lines->setChangeBar(m_changeBar);
+    connect(m_lines, &SynEditLines::reloaded, this, [this] { m_editedLines.clear(); });
+    configureFont();
+    configureOptions();
+    configureHighlighter();
+    configureGutter();
+    replaceKeyMap();
+    bindKeys();
+    connect(this, &S::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int, int linesAdded, int, int, int, int, int) {
+                onModified(position, type, linesAdded);
+            });
 }
 
 SynEdit::~SynEdit() = default;
 
-void SynEdit::markSaved() { SendScintilla(SCI_SETSAVEPOINT); }
+// "Courier New" where it exists, else the system's fixed-pitch face: Scintilla keeps only a family name.
+void SynEdit::configureFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(kDesignFontSize);
+    const QFontInfo info(font);
+    QString family = info.family();
+    if (!info.fixedPitch())
+        family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    m_font = QFont(family, kDesignFontSize);
+    m_font.setFixedPitch(true);
+}
+
+void SynEdit::configureOptions()
+{
+    // The document is bytes shown as UTF-8; line ends are LF only.
+    setUtf8(true);
+    setEolMode(EolUnix);
+    setAutoIndent(true);
+    setIndentationsUseTabs(false);
+    setTabWidth(8);
+    setIndentationWidth(2);
+    setTabIndents(false);
+    setBackspaceUnindents(false);
+    // The caret may stand beyond the end of a line.
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE | SCVS_RECTANGULARSELECTION);
+    SendScintilla(SCI_SETCARETSTYLE, CARETSTYLE_LINE);
+    setCaretLineVisible(false);
+    setEdgeMode(EdgeNone);
+    setWhitespaceVisibility(WsInvisible);
+    setWrapMode(WrapNone);
+    setAutoCompletionSource(AcsNone);
+    setCallTipsStyle(CallTipsNone);
+    SendScintilla(SCI_SETHSCROLLBAR, 1L);
+    SendScintilla(SCI_SETVSCROLLBAR, 1L);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
+    setBraceMatching(SloppyBraceMatch);
+}
+
+void SynEdit::configureHighlighter()
+{
+    m_highlighter = new SynCppSyn(m_font, this);
+    setLexer(m_highlighter);
+    // Inactive #if 0 blocks keep the normal looks.
+    SendScintilla(SCI_SETPROPERTY, "lexer.cpp.track.preprocessor", "0");
+    // The matching pair is drawn bold in its own colours; an unmatched bracket looks as any other.
+    for (const int style : {int(STYLE_BRACELIGHT), int(STYLE_BRACEBAD)}) {
+        SendScintilla(SCI_STYLESETFORE, style, QColor(Qt::black));
+        SendScintilla(SCI_STYLESETBACK, style, QColor(Qt::white));
+    }
+    SendScintilla(SCI_STYLESETBOLD, STYLE_BRACELIGHT, 1L);
+    SendScintilla(SCI_STYLESETBOLD, STYLE_BRACEBAD, 0L);
+}
+
+void SynEdit::configureGutter()
+{
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    SendScintilla(SCI_SETMARGINS, MarginCount);
+    setMarginsBackgroundColor(buttonFace);
+    setMarginsForegroundColor(Qt::black);
+    setMarginsFont(m_font);
+
+    setMarginType(BookmarkMargin, SymbolMargin);
+    setMarginWidth(BookmarkMargin, kBookmarkWidth);
+    setMarginMarkerMask(BookmarkMargin, SynEditCommands::kBookmarkMask);
+
+    setMarginType(NumberMargin, NumberMargin == 1 ? QsciScintilla::NumberMargin : SymbolMargin);
+    setMarginMarkerMask(NumberMargin, 0);
+    updateNumberWidth();
+    connect(this, &QsciScintilla::linesChanged, this, &SynEdit::updateNumberWidth);
+    connect(this, &S::SCN_ZOOM, this, [this] {
+        m_numberDigits = 0;
+        updateNumberWidth();
+    });
+
+    setMarginType(ChangeMargin, SymbolMargin);
+    setMarginWidth(ChangeMargin, kChangeWidth);
+    setMarginMarkerMask(ChangeMargin, (1 << SynChangeBar::kSavedMarker) | (1 << SynChangeBar::kModifiedMarker));
+
+    // The separator: a grey line, then a white one.
+    for (const auto &[margin, colour] : {std::pair{int(SeparatorLine), kGray}, std::pair{int(SeparatorGap), QColor(Qt::white)}}) {
+        SendScintilla(SCI_SETMARGINTYPEN, margin, SC_MARGIN_COLOUR);
+        SendScintilla(SCI_SETMARGINBACKN, margin, colour);
+        SendScintilla(SCI_SETMARGINWIDTHN, margin, 1L);
+        SendScintilla(SCI_SETMARGINMASKN, margin, 0L);
+    }
+
+    setFolding(BoxedTreeFoldStyle, FoldMargin);
+    setMarginWidth(FoldMargin, kFoldWidth);
+    setFoldMarginColors(buttonFace, buttonFace);
+    for (int marker = int(SC_MARKNUM_FOLDEREND); marker <= int(SC_MARKNUM_FOLDEROPEN); ++marker) {
+        SendScintilla(SCI_MARKERSETFORE, marker, buttonFace);
+        SendScintilla(SCI_MARKERSETBACK, marker, kGray);
+    }
+    SendScintilla(SCI_SETFOLDFLAGS, SC_FOLDFLAG_LINEAFTER_CONTRACTED);
+}
+
+// Wide enough for the last line's number, and never fewer than two digits.
+void SynEdit::updateNumberWidth()
+{
+    const int digits = std::max(kMinDigits, int(QString::number(SendScintilla(SCI_GETLINECOUNT)).size()));
+    if (digits == m_numberDigits)
+        return;
+    m_numberDigits = digits;
+    setMarginWidth(NumberMargin, QString(digits, QLatin1Char('9')) + QLatin1Char(' '));
+}
+
+// QScintilla's bindings and Scintilla's own extra ones go; only our table remains.
+void SynEdit::replaceKeyMap()
+{
+    standardCommands()->clearKeys();
+    standardCommands()->clearAlternateKeys();
+    SendScintilla(SCI_CLEARALLCMDKEYS);
+}
+
+void SynEdit::setFontSize(int points)
+{
+    m_fontSize = points;
+    // Zoom moves every style at once; Scintilla draws nothing below 2 points but takes any value.
+    SendScintilla(SCI_SETZOOM, long(points - kDesignFontSize));
+}
+
+void SynEdit::markSaved()
+{
+    SendScintilla(SCI_SETSAVEPOINT);
+    m_changeBar->markSaved();
+}
+
+QByteArray SynEdit::bytesBetween(long from, long to) const
+{
+    if (to <= from)
+        return {};
+    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, from, to - from));
+    return QByteArray(p, to - from);
+}
+
+QByteArray SynEdit::styledText(QByteArray *styles)
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    SendScintilla(SCI_COLOURISE, 0L, -1L);
+    QByteArray cells(2 * length + 2, '\0');
+    SendScintilla(SCI_GETSTYLEDTEXT, 0L, length, cells.data());
+    QByteArray text(length, '\0');
+    styles->resize(length);
+    for (qsizetype i = 0; i < length; ++i) {
+        text[i] = cells[2 * i];
+        (*styles)[i] = cells[2 * i + 1];
+    }
+    return text;
+}
+
+// Shortcuts elsewhere must not take the keys that the editor's table holds, nor plain typing.
+bool SynEdit::event(QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(e);
+        const QKeyCombination keys = SynKeyMap::normalise(key);
+        const bool plainText = !key->text().isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (m_completion->isOpen() || m_keyMap.find(keys) || plainText ||
+            keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Space)) {
+            e->accept();
+            return true;
+        }
+    }
+    return QsciScintilla::event(e);
+}
+
+void SynEdit::keyPressEvent(QKeyEvent *e)
+{
+    e->accept();
+    if (m_completion->isOpen()) {
+        const SynCompletion::KeyOutcome outcome = m_completion->handleKey(e);
+        if (outcome == SynCompletion::KeyOutcome::Consumed)
+            return;
+        if (outcome == SynCompletion::KeyOutcome::PassOnThenReselect) {
+            const bool backspace = e->key() == Qt::Key_Backspace;
+            m_inKey = true;
+            if (backspace)
+                SendScintilla(SCI_DELETEBACK);
+            else
+                typeText(e);
+            m_inKey = false;
+            m_completion->reselect();
+            return;
+        }
+    }
+    const QKeyCombination keys = SynKeyMap::normalise(e);
+    if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Space)) {
+        m_completion->execute();
+        return;
+    }
+    m_inKey = true;
+    if (const SynKeyMap::Command *command = m_keyMap.find(keys))
+        (*command)();
+    else if (!(keys.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        typeText(e);
+    // Any other Ctrl or Alt combination does nothing: X11 gives Alt+letter its letter as text.
+    m_inKey = false;
+    trimLinesLeft();
+}
+
+// Printable text goes to QScintilla, which types it (overwrite mode and auto-indent included).
+void SynEdit::typeText(QKeyEvent *e)
+{
+    const QString text = e->text();
+    if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7F)
+        return;
+    QsciScintilla::keyPressEvent(e);
+}
+
+void SynEdit::mousePressEvent(QMouseEvent *e)
+{
+    m_completion->close();
+    QsciScintilla::mousePressEvent(e);
+    trimLinesLeft();
+}
+
+void SynEdit::focusOutEvent(QFocusEvent *e)
+{
+    m_completion->close();
+    QsciScintilla::focusOutEvent(e);
+}
 
 void SynEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     if (m_popup)
         m_popup->popup(event->globalPos());
     event->accept();
+}
+
+// Keeps the list of lines edited by keys in step with lines coming and going above them.
+void SynEdit::onModified(int position, int type, int linesAdded)
+{
+    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        return;
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, position);
+    if (linesAdded != 0) {
+        for (long &edited : m_editedLines) {
+            if (edited > line)
+                edited = std::max(line, edited + linesAdded);
+        }
+    }
+    if (m_inKey && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) && !m_editedLines.contains(line)) {
+        // A paste of many lines is not followed line by line; the caret's lines are what matter.
+        if (m_editedLines.size() >= 16)
+            m_editedLines.removeFirst();
+        m_editedLines << line;
+    }
+}
+
+// Trailing blanks of an edited line go once the caret has left it.
+void SynEdit::trimLinesLeft()
+{
+    if (m_editedLines.isEmpty())
+        return;
+    const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS));
+    const long lineCount = SendScintilla(SCI_GETLINECOUNT);
+    const QList<long> edited = std::exchange(m_editedLines, {});
+    for (const long line : edited) {
+        if (line == caretLine) {
+            m_editedLines << line;
+            continue;
+        }
+        if (line >= lineCount)
+            continue;
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+        long keep = end;
+        while (keep > start) {
+            const char c = char(SendScintilla(SCI_GETCHARAT, keep - 1));
+            if (c != ' ' && c != '\t')
+                break;
+            --keep;
+        }
+        if (keep < end)
+            SendScintilla(SCI_DELETERANGE, keep, end - keep);
+    }
 }

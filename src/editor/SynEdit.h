@@ -1,16 +1,23 @@
 // The source editor of the main window: QScintilla set up as TAVO's pupils' editor.
 #pragma once
 
+#include "editor/SynKeyMap.h"
+
 #include <Qsci/qsciscintilla.h>
 
 class SynEditLines;
 class SynCompletion;
+class SynChangeBar;
+class SynCppSyn;
+class SynEditCommands;
 class QMenu;
 
 class SynEdit : public QsciScintilla
 {
     Q_OBJECT
 public:
+    static constexpr int kDesignFontSize = 12;
+
     explicit SynEdit(QWidget *parent = nullptr);
     ~SynEdit() override;
 
@@ -18,17 +25,54 @@ public:
     SynEditLines &lines() { return *m_lines; }
     // The completion pop-up and its word list.
     SynCompletion &completion() { return *m_completion; }
+    SynChangeBar &changeBar() { return *m_changeBar; }
+    SynCppSyn &highlighter() { return *m_highlighter; }
+    SynEditCommands &commands() { return *m_commands; }
 
     // After a save: the change bar shows the lines changed so far as saved.
     void markSaved();
     // The menu that a right click in the text opens.
     void setPopupMenu(QMenu *menu) { m_popup = menu; }
 
+    // The font size in points. Any whole number is taken, zero and below included.
+    int fontSize() const { return m_fontSize; }
+    void setFontSize(int points);
+
+    // The document's bytes from one position to another.
+    QByteArray bytesBetween(long from, long to) const;
+    // The whole document with the highlighter's style of every byte (the document is styled first).
+    QByteArray styledText(QByteArray *styles);
+
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void configureFont();
+    void configureOptions();
+    void configureGutter();
+    void configureHighlighter();
+    void replaceKeyMap();
+    void bindKeys();
+    void updateNumberWidth();
+    void onModified(int position, int type, int linesAdded);
+    void trimLinesLeft();
+    void typeText(QKeyEvent *event);
+
     QMenu *m_popup = nullptr;
     SynEditLines *m_lines;
     SynCompletion *m_completion;
+    SynChangeBar *m_changeBar;
+    SynCppSyn *m_highlighter = nullptr;
+    SynEditCommands *m_commands;
+    SynKeyMap m_keyMap;
+    QFont m_font;
+    int m_fontSize = kDesignFontSize;
+    int m_numberDigits = 0;
+    // Lines edited by keys since the caret came to them; their trailing blanks go when it leaves.
+    QList<long> m_editedLines;
+    bool m_inKey = false;
 };

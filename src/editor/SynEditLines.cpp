@@ -2,6 +2,7 @@
 #include "editor/SynEditLines.h"
 
 #include "documents/DocumentText.h"
+#include "editor/SynChangeBar.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -70,6 +71,9 @@ void SynEditLines::clear()
     m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
     m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_noLines = true;
+    if (m_changeBar)
+        m_changeBar->reset();
+    emit reloaded();
 }
 
 int SynEditLines::caretLine() const
@@ -95,10 +99,18 @@ void SynEditLines::setText(const QByteArray &fileBytes)
 {
     const DocumentText::Buffer buffer = DocumentText::fromFile(fileBytes);
     // A fresh load keeps no undo history, so none is collected while the text goes in.
+    // A loaded file shows no change marks, and its lines are not visited one by one to say so.
+    if (m_changeBar)
+        m_changeBar->setSuspended(true);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
     m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
     if (!buffer.bytes.isEmpty())
         m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, buffer.bytes.size(), buffer.bytes.constData());
+    if (m_changeBar) {
+        m_changeBar->setSuspended(false);
+        m_changeBar->reset();
+    }
+    emit reloaded();
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
     m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);

@@ -6,6 +6,7 @@
 #include <QObject>
 
 class QsciScintilla;
+class SynChangeBar;
 
 class SynEditLines : public QObject
 {
@@ -33,6 +34,13 @@ public:
     // Replaces the whole text as one edit that undo can take back (line ends as in setText).
     void replaceText(const QByteArray &fileBytes);
 
+    // The change bar that a load leaves without marks.
+    void setChangeBar(SynChangeBar *changeBar) { m_changeBar = changeBar; }
+
+signals:
+    // The document was replaced by a load or emptied: nothing of the old lines is left.
+    void reloaded();
+
 private:
     long length() const;
     void replaceRange(long from, long to, const QByteArray &bytes);
@@ -40,4 +48,5 @@ private:
 
     QsciScintilla *m_editor;
     bool m_noLines = true;
+    SynChangeBar *m_changeBar = nullptr;
 };

@@ -1,13 +1,77 @@
 // The main window's editing commands, font size and HTML export.
 #include "ui/Unit1.h"
 
-void TForm1::MenuItem1Click() {}
-void TForm1::MenuItem2Click() {}
-void TForm1::MenuItem3Click() {}
-void TForm1::MenuItem4Click() {}
-void TForm1::MenuItem5Click() {}
-void TForm1::MenuItem34Click() {}
-void TForm1::MenuItem6Click() {}
-void TForm1::Button2Click() {}
-void TForm1::Button3Click() {}
-void TForm1::MenuItem44Click() {}
+#include "app/ErrorReport.h"
+#include "app/TavoError.h"
+#include "documents/FileIO.h"
+#include "documents/HtmlExport.h"
+#include "editor/SynCppSyn.h"
+#include "editor/SynEdit.h"
+#include "editor/SynEditLines.h"
+#include "ui/FileDialogs.h"
+
+#include <QApplication>
+
+void TForm1::MenuItem1Click() { editor()->undo(); }
+
+void TForm1::MenuItem2Click() { editor()->redo(); }
+
+void TForm1::MenuItem3Click() { editor()->cut(); }
+
+void TForm1::MenuItem4Click() { editor()->copy(); }
+
+void TForm1::MenuItem5Click() { editor()->paste(); }
+
+// Scintilla's delete would take the character right of the caret when nothing is selected.
+void TForm1::MenuItem34Click()
+{
+    if (editor()->hasSelectedText())
+        editor()->removeSelectedText();
+}
+
+void TForm1::MenuItem6Click() { editor()->selectAll(); }
+
+void TForm1::Button2Click() { editor()->setFontSize(editor()->fontSize() + 1); }
+
+void TForm1::Button3Click() { editor()->setFontSize(editor()->fontSize() - 1); }
+
+namespace {
+
+// The document cut into runs of one highlighter style each.
+QList<HtmlExport::Run> styledRuns(SynEdit *editor)
+{
+    QByteArray styles;
+    const QByteArray text = editor->styledText(&styles);
+    QList<HtmlExport::Run> runs;
+    qsizetype start = 0;
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        if (i < text.size() && styles[i] == styles[start])
+            continue;
+        runs.append({text.mid(start, i - start), SynCppSyn::lookOf(uchar(styles[start]))});
+        start = i;
+    }
+    return runs;
+}
+
+} // namespace
+
+void TForm1::MenuItem44Click()
+{
+    SynEditLines &lines = editor()->lines();
+    if (lines.isEmpty())
+        return;
+    QList<HtmlExport::Run> runs = styledRuns(editor());
+    // The file holds every line followed by a line feed, as a save writes it.
+    runs.append({QByteArray("\n"), HtmlExport::Look{}});
+    HtmlExport::Page settings;
+    settings.background = QApplication::palette().color(QPalette::Window);
+    const QByteArray html = HtmlExport::page(runs, settings);
+    const std::optional<QString> target = m_dialogs->saveHtml();
+    if (!target)
+        return;
+    try {
+        FileIO::writeFile(*target, html);
+    } catch (const TavoError &) {
+        ErrorReport::message(QStringLiteral("Ошибка при сохранении файла"));
+    }
+}

@@ -1,0 +1,23 @@
+// The completion pop-up's rules on bytes: which characters make an identifier, the prefix, the entry it selects.
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace CompletionRules {
+
+// Letters, digits and "_" of ASCII, and every non-ASCII letter or digit.
+bool isIdentifierChar(char32_t c);
+
+// The prefix that ends a caret line's text: the identifier characters just left of the caret.
+// The five end-of-token characters "()[]." and everything at or below the space stop it too.
+QByteArray prefix(const QByteArray &textBeforeCaret);
+
+// Length in bytes of the identifier characters at the end of text, and at the start of text.
+qsizetype identifierTailLength(const QByteArray &text);
+qsizetype identifierHeadLength(const QByteArray &text);
+
+// The first entry that begins with the prefix, byte for byte and case-sensitively; -1 for none.
+int firstMatch(const QStringList &items, const QByteArray &prefix);
+
+} // namespace CompletionRules
