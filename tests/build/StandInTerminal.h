@@ -1,0 +1,104 @@
+// A stand-in terminal program put first on PATH that records the argument list of every call,
+// for the tests that must see exactly what a terminal receives.
+#pragma once
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+struct TerminalCall
+{
+    QString pid;
+    QStringList arguments;
+};
+
+class StandInTerminal
+{
+public:
+    // delaySeconds: how long each call lasts, so that the order of starts and ends shows waits.
+    explicit StandInTerminal(const QString &name = QStringLiteral("x-terminal-emulator"), double delaySeconds = 0,
+                             bool keepSystemPath = true)
+        : m_savedPath(qgetenv("PATH")), m_savedSession(qgetenv("DESKTOP_SESSION"))
+    {
+        add(name, delaySeconds);
+        qputenv("PATH", (m_dir.path() + (keepSystemPath ? QStringLiteral(":") + QString::fromLocal8Bit(m_savedPath)
+                                                        : QString()))
+                            .toLocal8Bit());
+        qputenv("DESKTOP_SESSION", "");
+    }
+    ~StandInTerminal()
+    {
+        qputenv("PATH", m_savedPath);
+        qputenv("DESKTOP_SESSION", m_savedSession);
+    }
+
+    // One more recording program of that name in the stand-ins' folder.
+    void add(const QString &name, double delaySeconds = 0)
+    {
+        const QString script = QStringLiteral("#!/bin/sh\n"
+                                              "log='%1'\n"
+                                              "printf '%s\\0' \"BEGIN $$\" \"$@\" ARGS-END >> \"$log\"\n"
+                                              "/bin/sleep %2\n"
+                                              "printf '%s\\0' \"END $$\" >> \"$log\"\n")
+                                   .arg(logPath())
+                                   .arg(delaySeconds);
+        QFile file(m_dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script.toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString dir() const { return m_dir.path(); }
+    QString logPath() const { return m_dir.filePath(QStringLiteral("calls.log")); }
+
+    QList<TerminalCall> calls() const
+    {
+        QList<TerminalCall> result;
+        const QStringList tokens = this->tokens();
+        for (qsizetype i = 0; i < tokens.size(); ++i) {
+            if (!tokens[i].startsWith(QLatin1String("BEGIN ")))
+                continue;
+            TerminalCall call{tokens[i].mid(6), {}};
+            while (++i < tokens.size() && tokens[i] != QLatin1String("ARGS-END"))
+                call.arguments << tokens[i];
+            result << call;
+        }
+        return result;
+    }
+
+    // "begin N" and "end N" in the order they happened, N counting the calls from 0.
+    QStringList events() const
+    {
+        QStringList pids, result;
+        bool inArguments = false;
+        for (const QString &token : tokens()) {
+            if (token.startsWith(QLatin1String("BEGIN "))) {
+                pids << token.mid(6);
+                result << QStringLiteral("begin %1").arg(pids.size() - 1);
+                inArguments = true;
+            } else if (token == QLatin1String("ARGS-END")) {
+                inArguments = false;
+            } else if (!inArguments && token.startsWith(QLatin1String("END "))) {
+                result << QStringLiteral("end %1").arg(pids.indexOf(token.mid(4)));
+            }
+        }
+        return result;
+    }
+
+private:
+    QStringList tokens() const
+    {
+        QFile file(logPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList tokens = QString::fromUtf8(file.readAll()).split(QChar(0));
+        tokens.removeLast();
+        return tokens;
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_savedPath;
+    QByteArray m_savedSession;
+};

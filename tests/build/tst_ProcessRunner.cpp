@@ -1,0 +1,261 @@
+// The process runners: start and wait, lookup messages, inherited state, reaping, and the
+// argument list that a terminal window receives.
+#include "app/TavoError.h"
+#include "build/ProcessRunner.h"
+
+#include "StandInTerminal.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString failureOf(ProcessRunner &runner, ProcessRunner::Hold hold = ProcessRunner::Hold::Never)
+{
+    try {
+        runner.start(hold);
+    } catch (const TavoError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+// Children of this test process that the system still keeps, zombies included.
+int childCount()
+{
+    int count = 0;
+    const QString self = QString::number(::getpid());
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!entry.front().isDigit() || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // Fields after the command name, which is in parentheses: state, then parent id.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self.toLatin1())
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+class TestProcessRunner : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_savedCwd;
+
+private slots:
+    // Each case runs in a fresh folder of its own.
+    void init()
+    {
+        m_savedCwd = QDir::currentPath();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QDir::setCurrent(m_dir->path());
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(m_savedCwd);
+        m_dir.reset();
+    }
+
+    void waitRecordsTheLastChild()
+    {
+        ProcessRunner runner(ProcessRunner::Console::None);
+        runner.waitForExit(); // nothing started: returns at once
+        QVERIFY(!runner.exitCode());
+        runner.setCommandLine("sh -c 'exit 3'");
+        runner.start();
+        runner.waitForExit();
+        QCOMPARE(runner.exitCode(), std::optional<int>(3));
+        runner.waitForExit(); // already waited for
+        QCOMPARE(runner.exitCode(), std::optional<int>(3));
+    }
+
+    // The child blocks on a pipe that only this test opens after start() has returned.
+    void startDoesNotWait()
+    {
+        QVERIFY(::mkfifo("gate", 0600) == 0);
+        ProcessRunner runner(ProcessRunner::Console::None);
+        runner.setCommandLine("sh -c 'read x < gate; echo \"$x\" > passed'");
+        runner.start();
+        QVERIFY(runner.processId() > 0);
+        QFile gate("gate");
+        QVERIFY(gate.open(QIODevice::WriteOnly));
+        gate.write("open\n");
+        gate.close();
+        runner.waitForExit();
+        QCOMPARE(runner.exitCode(), std::optional<int>(0));
+        QCOMPARE(QFile(QStringLiteral("passed")).exists(), true);
+    }
+
+    void childInheritsDirectoryAndEnvironment()
+    {
+        qputenv("TAVO_PROBE", "inherited value");
+        ProcessRunner runner(ProcessRunner::Console::None);
+        runner.setCommandLine("sh -c 'pwd > where; printf %s \"$TAVO_PROBE\" > env'");
+        runner.start();
+        runner.waitForExit();
+        QFile where("where"), env("env");
+        QVERIFY(where.open(QIODevice::ReadOnly) && env.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(where.readAll()).trimmed(), QDir::currentPath());
+        QCOMPARE(env.readAll(), QByteArray("inherited value"));
+    }
+
+    void lookupMessages()
+    {
+        ProcessRunner runner(ProcessRunner::Console::None);
+        runner.setCommandLine("no-such-program-tavo --flag");
+        QCOMPARE(failureOf(runner), QStringLiteral("Executable not found: \"no-such-program-tavo\""));
+        // A file that exists but cannot be executed gets as far as the system's refusal.
+        QFile plain("plain");
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        runner.setCommandLine("./plain");
+        QCOMPARE(failureOf(runner), QStringLiteral("Failed to Fork process"));
+    }
+
+    // Children that nobody waits for, and those of a runner that is gone, are reaped all the same.
+    void noZombies()
+    {
+        QVERIFY(::mkfifo("gate", 0600) == 0);
+        {
+            ProcessRunner runner(ProcessRunner::Console::None);
+            for (int i = 0; i < 5; ++i) {
+                runner.setCommandLine("true");
+                runner.start();
+            }
+            runner.setCommandLine("sh -c 'read x < gate; touch survived'");
+            runner.start();
+        }
+        QFile gate("gate");
+        QVERIFY(gate.open(QIODevice::WriteOnly));
+        gate.write("go\n");
+        gate.close();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists("survived"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(childCount(), 0, 20000);
+    }
+
+    void terminalGetsTheWordsAsArguments_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("run line") << "\"/home/u/my work\"/prog" << QStringList{"/home/u/my work/prog"};
+        QTest::newRow("shell text stays text") << "\"/tmp/a;b\"/\"x$(touch PWNED)`id`\""
+                                               << QStringList{"/tmp/a;b/x$(touch PWNED)`id`"};
+        QTest::newRow("compile line") << "g++ \"my prog.cpp\" -o \"my prog\""
+                                      << QStringList{"g++", "my prog.cpp", "-o", "my prog"};
+        QTest::newRow("quote in a folder") << "'/home/\"q\"'/p" << QStringList{"/home/\"q\"/p"};
+    }
+    void terminalGetsTheWordsAsArguments()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, words);
+        StandInTerminal terminal;
+        ProcessRunner runner(ProcessRunner::Console::NewTerminal);
+        runner.setCommandLine(line);
+        runner.start();
+        runner.waitForExit();
+        QCOMPARE(terminal.calls().size(), 1);
+        QCOMPARE(terminal.calls()[0].arguments, QStringList{"-e"} + words);
+        QVERIFY(!QFile::exists("PWNED"));
+    }
+
+    void holdingWrapperGetsTheWords()
+    {
+        StandInTerminal terminal;
+        ProcessRunner runner(ProcessRunner::Console::NewTerminal);
+        runner.setCommandLine("strip \"my prog\"");
+        runner.start(ProcessRunner::Hold::OnFailure);
+        runner.waitForExit();
+        QCOMPARE(terminal.calls().size(), 1);
+        QCOMPARE(terminal.calls()[0].arguments,
+                 QStringList{"-e"} + ProcessRunner::holdingOnFailure({"strip", "my prog"}));
+    }
+
+    void terminalForms_data()
+    {
+        QTest::addColumn<QByteArray>("session");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("gnome") << QByteArray("gnome") << "gnome-terminal" << "--";
+        QTest::newRow("xfce") << QByteArray("XFCE") << "xfce4-terminal" << "-x";
+        QTest::newRow("kde") << QByteArray("kde-plasma") << "konsole" << "-e";
+    }
+    void terminalForms()
+    {
+        QFETCH(QByteArray, session);
+        QFETCH(QString, name);
+        QFETCH(QString, option);
+        StandInTerminal terminal(name);
+        qputenv("DESKTOP_SESSION", session);
+        ProcessRunner runner(ProcessRunner::Console::NewTerminal);
+        runner.setCommandLine("\"/a b\"/c");
+        runner.start();
+        runner.waitForExit();
+        QCOMPARE(runner.terminal(), name);
+        QCOMPARE(terminal.calls().value(0).arguments, (QStringList{option, "/a b/c"}));
+    }
+
+    // None found: the start fails and the next one looks again; once found, it stays.
+    void terminalIsRememberedOnceFound()
+    {
+        StandInTerminal terminal(QStringLiteral("unrelated"), 0, false);
+        ProcessRunner runner(ProcessRunner::Console::NewTerminal);
+        runner.setCommandLine("prog");
+        QCOMPARE(failureOf(runner), QStringLiteral("Could not detect X-Terminal program"));
+        terminal.add("xterm");
+        QCOMPARE(failureOf(runner), QString());
+        runner.waitForExit();
+        terminal.add("x-terminal-emulator");
+        QCOMPARE(failureOf(runner), QString());
+        runner.waitForExit();
+        QCOMPARE(runner.terminal(), QStringLiteral("xterm"));
+        QCOMPARE(terminal.calls().size(), 2);
+    }
+
+    // The wrapper runs its words as they are, keeps a failed command's window until Enter, and
+    // lets a command that succeeds close at once.
+    void holdingWrapperBehaviour_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("asksForEnter");
+        QTest::newRow("success") << QStringList{"printf", "%s", "a$(touch PWNED)"} << 0 << false;
+        QTest::newRow("failure") << QStringList{"sh", "-c", "echo broken >&2; exit 2"} << 2 << true;
+        QTest::newRow("missing program") << QStringList{"no-such-upx-tavo", "prog"} << 127 << true;
+    }
+    void holdingWrapperBehaviour()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(int, code);
+        QFETCH(bool, asksForEnter);
+        const QStringList all = ProcessRunner::holdingOnFailure(words);
+        QProcess shell;
+        shell.setProcessChannelMode(QProcess::MergedChannels);
+        shell.start(all.first(), all.mid(1));
+        QVERIFY(shell.waitForStarted());
+        if (asksForEnter) {
+            shell.write("\n");
+            shell.closeWriteChannel();
+        }
+        // Without the Enter a failed command would never end; a successful one needs none.
+        QVERIFY(shell.waitForFinished() || shell.state() == QProcess::NotRunning);
+        QCOMPARE(shell.exitCode(), code);
+        const QString output = QString::fromUtf8(shell.readAll());
+        QCOMPARE(output.contains(QStringLiteral("Нажмите Enter")), asksForEnter);
+        if (code == 0)
+            QCOMPARE(output, QStringLiteral("a$(touch PWNED)"));
+        QVERIFY(!QFile::exists("PWNED"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcessRunner)
+#include "tst_ProcessRunner.moc"

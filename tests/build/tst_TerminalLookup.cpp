@@ -1,0 +1,108 @@
+// Terminal lookup by desktop session and fallback list, and each terminal's form of a command.
+#include "build/ExecutableLookup.h"
+#include "build/TerminalLookup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestTerminalLookup : public QObject
+{
+    Q_OBJECT
+
+    static void makeProgram(const QString &dir, const QString &name, bool executable = true)
+    {
+        QFile f(dir + QLatin1Char('/') + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(executable ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner);
+    }
+
+private slots:
+    void find_data()
+    {
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<QStringList>("inA"); // programs in the first PATH directory
+        QTest::addColumn<QStringList>("inB"); // and in the second
+        QTest::addColumn<QString>("found");
+        QTest::newRow("no session: fallback order") << "" << QStringList{"rxvt"} << QStringList{"xterm", "aterm"}
+                                                    << "xterm";
+        QTest::newRow("x-terminal-emulator first") << "" << QStringList{"xterm"} << QStringList{"x-terminal-emulator"}
+                                                   << "x-terminal-emulator";
+        QTest::newRow("KDE in any case, anywhere in the name")
+            << "Plasma-KDE" << QStringList{"xterm"} << QStringList{"konsole"} << "konsole";
+        QTest::newRow("kde without konsole falls back") << "kde" << QStringList{"xterm"} << QStringList{} << "xterm";
+        QTest::newRow("GNOME") << "GNOME" << QStringList{"xterm"} << QStringList{"gnome-terminal"}
+                               << "gnome-terminal";
+        QTest::newRow("gnome must be the whole name") << "gnome-classic" << QStringList{"xterm"}
+                                                      << QStringList{"gnome-terminal"} << "xterm";
+        QTest::newRow("Window Maker: aterm before wterm") << "WindowMaker" << QStringList{"wterm", "xterm"}
+                                                         << QStringList{"aterm"} << "aterm";
+        QTest::newRow("Window Maker: wterm") << "windowmaker" << QStringList{"wterm", "xterm"} << QStringList{}
+                                             << "wterm";
+        QTest::newRow("XFCE") << "xfce" << QStringList{"xterm"} << QStringList{"xfce4-terminal"} << "xfce4-terminal";
+        QTest::newRow("last of the list") << "" << QStringList{} << QStringList{"xfce4-terminal"}
+                                          << "xfce4-terminal";
+        QTest::newRow("nothing") << "kde" << QStringList{"urxvt"} << QStringList{} << "";
+    }
+    void find()
+    {
+        QFETCH(QString, session);
+        QFETCH(QStringList, inA);
+        QFETCH(QStringList, inB);
+        QFETCH(QString, found);
+        QTemporaryDir a, b;
+        for (const QString &name : inA)
+            makeProgram(a.path(), name);
+        for (const QString &name : inB)
+            makeProgram(b.path(), name);
+        QCOMPARE(TerminalLookup::find(session, a.path() + ":" + b.path()), found);
+    }
+
+    void lookupSkipsWhatCannotRun()
+    {
+        QTemporaryDir a, b;
+        makeProgram(a.path(), "xterm", false);
+        QDir(a.path()).mkdir("x-terminal-emulator");
+        makeProgram(b.path(), "xterm");
+        QCOMPARE(ExecutableLookup::inPath("xterm", "::" + a.path() + ":" + b.path()), b.path() + "/xterm");
+        QCOMPARE(ExecutableLookup::inPath("x-terminal-emulator", a.path()), QString());
+    }
+
+    // An existing file is taken as it is; only a name that is none is looked up on PATH.
+    void findPrefersAnExistingFile()
+    {
+        QTemporaryDir here, onPath;
+        makeProgram(here.path(), "tool");
+        makeProgram(onPath.path(), "tool");
+        const QString saved = QDir::currentPath();
+        QDir::setCurrent(here.path());
+        QCOMPARE(ExecutableLookup::find("tool", onPath.path()), QDir(here.path()).filePath("tool"));
+        QCOMPARE(ExecutableLookup::find("other", onPath.path()), QString());
+        QDir::setCurrent(saved);
+        QCOMPARE(ExecutableLookup::find("tool", onPath.path()), QDir(onPath.path()).filePath("tool"));
+    }
+
+    void forms_data()
+    {
+        QTest::addColumn<QString>("terminal");
+        QTest::addColumn<QString>("option");
+        for (const char *name : {"xterm", "konsole", "x-terminal-emulator", "aterm", "wterm", "rxvt"})
+            QTest::newRow(name) << name << "-e";
+        QTest::newRow("gnome-terminal") << "gnome-terminal" << "--";
+        QTest::newRow("xfce4-terminal") << "xfce4-terminal" << "-x";
+        QTest::newRow("by path") << "/usr/bin/gnome-terminal" << "--";
+    }
+    void forms()
+    {
+        QFETCH(QString, terminal);
+        QFETCH(QString, option);
+        const QStringList words{"/home/u/my work/prog", "a b"};
+        QCOMPARE(TerminalLookup::arguments(terminal, words), QStringList{option} + words);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTerminalLookup)
+#include "tst_TerminalLookup.moc"
