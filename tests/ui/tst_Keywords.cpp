@@ -1,0 +1,259 @@
+// The keyword window: reload on activation, sort, add, delete, search, save and exit.
+#include "app/ErrorReport.h"
+#include "app/SharedState.h"
+#include "editor/SynCompletion.h"
+#include "editor/SynEdit.h"
+#include "support/TestSupport.h"
+#include "ui/Unit1.h"
+#include "ui/Unit4.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+using Files = QList<std::pair<QString, QByteArray>>;
+
+QListWidget *list() { return Form4->findChild<QListWidget *>(QStringLiteral("ListBox1")); }
+QLineEdit *edit() { return Form4->findChild<QLineEdit *>(QStringLiteral("Edit1")); }
+
+QStringList entries()
+{
+    QStringList words;
+    for (int i = 0; i < list()->count(); ++i)
+        words << list()->item(i)->text();
+    return words;
+}
+
+// The selected entry's row, or -1.
+int selectedRow()
+{
+    const QList<QListWidgetItem *> selected = list()->selectedItems();
+    return selected.isEmpty() ? -1 : list()->row(selected.first());
+}
+
+void activate()
+{
+    QEvent event(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(Form4, &event);
+}
+
+void add(const QString &word)
+{
+    edit()->setText(word);
+    Form4->Button3Click();
+}
+} // namespace
+
+class TestKeywords : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadedAtStartAndActivation()
+    {
+        TavoFixture app({}, Files{{"key_ccpp.ini", "int\n\nfor\n"}});
+        QCOMPARE(app.editor()->completion().ItemList, (QStringList{"int", "", "for"}));
+        activate();
+        QCOMPARE(entries(), (QStringList{"int", "", "for"}));
+    }
+
+    // Returning to the window drops unsaved edits: the list is the file again.
+    void activationReloads()
+    {
+        TavoFixture app({}, Files{{"key_ccpp.ini", "int\n"}});
+        activate();
+        add("while");
+        QCOMPARE(entries(), (QStringList{"int", "while"}));
+        activate();
+        QCOMPARE(entries(), QStringList{"int"});
+    }
+
+    void sortThenAddInPlace()
+    {
+        TavoFixture app({}, Files{{"key_ccpp.ini", "b\nA\nc\n"}});
+        activate();
+        Form4->Button1Click();
+        QCOMPARE(entries(), (QStringList{"A", "b", "c"}));
+        add("B");
+        const int b = int(entries().indexOf("B"));
+        QVERIFY2(b == 1 || b == 2, qPrintable(entries().join(',')));
+        QCOMPARE(entries().last(), QStringLiteral("c"));
+        Form4->Button1Click(); // again: nothing changes
+        QCOMPARE(entries().size(), 4);
+        QCOMPARE(TestFiles::read(app.programDir() + "key_ccpp.ini"), QByteArray("b\nA\nc\n"));
+        // The flag stays on: a reload comes sorted.
+        TestFiles::write(app.programDir() + "key_ccpp.ini", "Zed\napple\n");
+        activate();
+        QCOMPARE(entries(), (QStringList{"apple", "Zed"}));
+    }
+
+    void addWithoutChecks()
+    {
+        TavoFixture app({}, Files{{"key_ccpp.ini", "int\n"}});
+        activate();
+        add("");
+        add("int");
+        QCOMPARE(entries(), (QStringList{"int", "", "int"}));
+        QCOMPARE(edit()->text(), QStringLiteral("int"));
+    }
+
+    void remove()
+    {
+        TavoFixture app({}, Files{{"key_ccpp.ini", "a\nb\nc\n"}});
+        activate();
+        Form4->Button4Click(); // nothing selected
+        QCOMPARE(entries().size(), 3);
+        list()->setCurrentRow(1);
+        Form4->Button4Click();
+        QCOMPARE(entries(), (QStringList{"a", "c"}));
+    }
+
+    // Every keystroke searches: only a whole entry matches, letter case ignored.
+    void searchOnTyping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("row");
+        QTest::newRow("FOR finds for") << "FOR" << 1;
+        QTest::newRow("fo finds nothing") << "fo" << -1;
+        QTest::newRow("first of equal entries") << "int" << 0;
+        QTest::newRow("more than an entry") << "fork" << -1;
+    }
+    void searchOnTyping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, row);
+        TavoFixture app({}, Files{{"key_ccpp.ini", "int\nfor\nINT\n"}});
+        activate();
+        list()->setCurrentRow(2); // a selection made before is cleared when nothing matches
+        QTest::keyClicks(edit(), typed);
+        QCOMPARE(selectedRow(), row);
+    }
+
+    void searchButtonAndCyrillic()
+    {
+        TavoFixture app({}, Files{{"key_ccpp.ini", "int\nЦикл\n"}});
+        activate();
+        edit()->setText(QStringLiteral("цИКЛ"));
+        QCOMPARE(selectedRow(), 1);
+        list()->clearSelection();
+        Form4->Button6Click();
+        QCOMPARE(selectedRow(), 1);
+    }
+
+    // "Сохранить" writes the window's list with LF only, in the encoding the file was read in.
+    void save_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("CR LF, no final end") << QByteArray("int\r\nfor") << QByteArray("int\nfor\nwhile\n");
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFint\n") << QByteArray("\xEF\xBB\xBFint\nwhile\n");
+        QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFEi\0\n\0", 6)
+                                        << QByteArray("\xFF\xFEi\0\n\0w\0h\0i\0l\0e\0\n\0", 18);
+    }
+    void save()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        TavoFixture app({}, Files{{"key_ccpp.ini", before}});
+        QDir::setCurrent(app.workDir());
+        const QStringList completion = app.editor()->completion().ItemList;
+        activate();
+        add("while");
+        Form4->Button2Click();
+        QCOMPARE(TestFiles::read(app.programDir() + "key_ccpp.ini"), after);
+        QCOMPARE(app.editor()->completion().ItemList, completion);
+    }
+
+    // "Выход" takes the completion words from the file, not from the window's list.
+    void exitReloadsCompletionFromFile()
+    {
+        TavoFixture app({}, Files{{"key_ccpp.ini", "int\n"}});
+        Form4->show();
+        activate();
+        add("unsaved");
+        TestFiles::write(app.programDir() + "key_ccpp.ini", "for\r\nwhile");
+        Form4->Button5Click();
+        QCOMPARE(app.editor()->completion().ItemList, (QStringList{"for", "while"}));
+        QVERIFY(!Form4->isVisible());
+    }
+
+    void exitWithoutFileStaysOpen()
+    {
+        TavoFixture app({}, Files{{"key_ccpp.ini", "int\n"}});
+        Form4->show();
+        activate();
+        QFile::remove(app.programDir() + "key_ccpp.ini");
+        ErrorReport::guarded(ErrorReport::Guard::Report, [] { Form4->Button5Click(); });
+        QCOMPARE(app.reports.size(), 1);
+        QVERIFY(app.reports.first().contains("key_ccpp.ini"));
+        QCOMPARE(app.editor()->completion().ItemList, QStringList{"int"});
+        QVERIFY(Form4->isVisible());
+    }
+
+    // A missing file is reported once while the window stays open, not at every return to it.
+    void missingFileReportedOnce()
+    {
+        TavoFixture app({}, Files{{"key_ccpp.ini", "int\n"}});
+        Form4->show();
+        activate();
+        QFile::remove(app.programDir() + "key_ccpp.ini");
+        add("kept");
+        activate();
+        activate();
+        QCOMPARE(app.reports.size(), 1);
+        QVERIFY(app.reports.first().contains("key_ccpp.ini"));
+        QCOMPARE(entries(), (QStringList{"int", "kept"}));
+        Form4->hide();
+        Form4->show();
+        activate();
+        QCOMPARE(app.reports.size(), 2);
+        TestFiles::write(app.programDir() + "key_ccpp.ini", "for\n");
+        activate();
+        QCOMPARE(entries(), QStringList{"for"});
+    }
+
+    void unwritableSaveIsReported()
+    {
+        TavoFixture app;
+        QDir().mkdir(app.programDir() + "key_ccpp.ini");
+        activate();
+        add("int");
+        ErrorReport::guarded(ErrorReport::Guard::Report, [] { Form4->Button2Click(); });
+        QCOMPARE(app.reports.size(), 2); // the activation's read, then the save
+        QVERIFY(app.reports.last().contains("key_ccpp.ini"));
+    }
+
+    // Shown modally from the main window, the window loads the file as it becomes active.
+    void shownFromMainWindow()
+    {
+        TavoFixture app({}, Files{{"key_ccpp.ini", "int\nfor\n"}});
+        QStringList seen;
+        QTimer::singleShot(0, Form4, [&] {
+            const auto close = qScopeGuard([] { Form4->reject(); });
+            QTRY_VERIFY(Form4->isActiveWindow());
+            seen = entries();
+        });
+        app.form()->MenuItem45Click();
+        QCOMPARE(seen, (QStringList{"int", "for"}));
+    }
+
+    void layout()
+    {
+        TavoFixture app;
+        Form4->show();
+        QCOMPARE(Form4->windowTitle(), QStringLiteral("Список ключевых слов"));
+        QCOMPARE(Form4->size(), QSize(681, 564));
+        QCOMPARE(Form4->maximumSize(), QSize(681, 564));
+        QCOMPARE(Form4->font().pixelSize(), 15);
+        QCOMPARE(list()->parentWidget()->width(), 467);
+        QCOMPARE(list()->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(Form4->findChild<QWidget *>("Button1")->geometry(), QRect(96, 160, 104, 33));
+    }
+};
+
+QTEST_MAIN(TestKeywords)
+#include "tst_Keywords.moc"
