@@ -162,10 +162,26 @@ void SynEditCommands::styleAll()
         m_editor->SendScintilla(S::SCI_COLOURISE, 0L, -1L);
 }
 
+// A bracket right of the caret sends it before its match, one left of the caret after it, so
+// the command twice comes back.
 void SynEditCommands::matchBracket()
 {
     styleAll();
-    m_editor->moveToMatchingBrace();
+    const long pos = caret();
+    const auto isBracket = [this](long at) {
+        return at >= 0 && QByteArrayView("()[]{}<>").contains(char(m_editor->SendScintilla(S::SCI_GETCHARAT, at)));
+    };
+    long target = -1;
+    if (isBracket(pos))
+        target = m_editor->SendScintilla(S::SCI_BRACEMATCH, pos, 0L);
+    if (target < 0 && isBracket(pos - 1)) {
+        target = m_editor->SendScintilla(S::SCI_BRACEMATCH, pos - 1, 0L);
+        if (target >= 0)
+            ++target;
+    }
+    if (target < 0)
+        return;
+    m_editor->SendScintilla(S::SCI_GOTOPOS, target);
     m_editor->SendScintilla(S::SCI_CHOOSECARETX);
 }
 
