@@ -28,10 +28,12 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
 
 TForm2::~TForm2() = default;
 
-// Bold blue captions in the Windows UI face; fontconfig picks the nearest sans-serif.
+// Bold blue captions in the Windows UI face, or the nearest sans-serif. A label grows to the right
+// when the face found is wider than the one the window was laid out with, so no caption is cut.
 void TForm2::styleLabels()
 {
-    QFont font(QStringLiteral("Segoe UI"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans")});
     font.setPixelSize(13);
     font.setBold(true);
     font.setStyleHint(QFont::SansSerif);
@@ -41,6 +43,7 @@ void TForm2::styleLabels()
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::blue);
         label->setPalette(palette);
+        label->resize(qMax(label->width(), label->sizeHint().width()), label->height());
     }
 }
 
