@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace CodePages {
 namespace {
@@ -30,27 +31,22 @@ constexpr char16_t kCp1251[] = u"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏ"      
 static_assert(std::size(kCp866) == 129 && std::size(kCp1251) == 129, "128 characters per page");
 
 // The UTF-8 bytes of one byte of the page, worked out once so that conversion is a table copy.
+// Four bytes are always written and the output pointer moves by size, which keeps the loop
+// free of branches.
 struct Utf8
 {
-    std::array<char, 3> bytes{};
+    std::array<char, 4> bytes{};
     std::uint8_t size = 0;
 };
 using Utf8Table = std::array<Utf8, 256>;
 
 constexpr Utf8 encode(char16_t c)
 {
-    Utf8 out;
-    if (c < 0x80) {
-        out.bytes = {char(c), 0, 0};
-        out.size = 1;
-    } else if (c < 0x800) {
-        out.bytes = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F)), 0};
-        out.size = 2;
-    } else {
-        out.bytes = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-        out.size = 3;
-    }
-    return out;
+    if (c < 0x80)
+        return {{char(c), 0, 0, 0}, 1};
+    if (c < 0x800)
+        return {{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F)), 0, 0}, 2};
+    return {{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F)), 0}, 3};
 }
 
 constexpr Utf8Table makeTable(const char16_t (&upper)[129])
@@ -79,18 +75,15 @@ QByteArray toUtf8(const QByteArray &bytes, CodePage page)
         size += table[*p].size;
     if (size == bytes.size())
         return bytes; // nothing above 0x7F: the text is its own UTF-8
-    QByteArray out(size, Qt::Uninitialized);
+    // Three spare bytes take the tail of the last four-byte write.
+    QByteArray out(size + 3, Qt::Uninitialized);
     char *o = out.data();
     for (const auto *p = in; p < end; ++p) {
         const Utf8 &u = table[*p];
-        o[0] = u.bytes[0];
-        if (u.size > 1) {
-            o[1] = u.bytes[1];
-            if (u.size > 2)
-                o[2] = u.bytes[2];
-        }
+        std::memcpy(o, u.bytes.data(), 4);
         o += u.size;
     }
+    out.truncate(size);
     return out;
 }
 

@@ -25,9 +25,10 @@ template <typename Edits> void asOneUndoStep(SynEdit *editor, Edits edits)
 void insertBelow(SynEditLines &lines, int caretLine, const QByteArrayList &block)
 {
     // With no lines at all the caret's line 1 lies past the end: the block then starts the document.
-    int at = qMin(caretLine, lines.count());
-    for (const QByteArray &line : block)
-        lines.insert(at++, line);
+    const int at = qMin(caretLine, lines.count());
+    // One edit for the whole block: the editor's cost of an edit grows with its distance from
+    // the start of the document, so a block near the end of a large file must not pay it per line.
+    lines.insert(at, block.join('\n'));
 }
 
 // The snippets of the "Вставить" menu also append one empty line at the end of the document.
@@ -46,27 +47,20 @@ void insertSnippet(Snippets::Snippet snippet, SourceKind kind)
 
 void replaceWithProgram(const QByteArrayList &program)
 {
-    SynEdit *editor = Form1->editor();
-    SynEditLines &lines = editor->lines();
+    SynEditLines &lines = Form1->editor()->lines();
     lines.clear();
-    asOneUndoStep(editor, [&] {
-        for (const QByteArray &line : program)
-            lines.append(line);
-    });
+    lines.append(program.join('\n'));
 }
 
-// Reloads CurrentFile and shows its bytes read in the given code page. Each run starts again
-// from the file on disk, so running it twice, or the other page after it, gives the same text.
+// Reloads CurrentFile and shows its bytes read in the given code page, as a fresh load. Each run
+// starts again from the file on disk, so running it twice, or the other page after it, gives the
+// same text. Converting the bytes before they are split into lines gives the same lines as
+// converting the loaded text, since the pages keep every byte below 0x80, line ends included.
 void convertCurrentFile(CodePages::CodePage page)
 {
     SynEditLines &lines = Form1->editor()->lines();
     lines.clear();
-    lines.setText(FileIO::readFile(CurrentFile));
-    const QByteArray loaded = lines.text();
-    const QByteArray converted = CodePages::toUtf8(loaded, page);
-    // The converted text differs from the file, so it goes in as an edit that a save will keep.
-    if (converted != loaded)
-        lines.replaceText(converted);
+    lines.setText(CodePages::toUtf8(FileIO::readFile(CurrentFile), page));
 }
 
 } // namespace
@@ -128,7 +122,7 @@ void TForm1::Stop()
         return;
     const auto language = kind == SourceKind::C ? Snippets::Language::C : Snippets::Language::Cpp;
     SynEditLines &lines = editor()->lines();
-    asOneUndoStep(editor(), [&] { insertBelow(lines, lines.caretLine(), Snippets::keepWindowOpen(language)); });
+    insertBelow(lines, lines.caretLine(), Snippets::keepWindowOpen(language));
 }
 
 void TForm1::Button4Click() { convertCurrentFile(CodePages::CodePage::Cp866); }
