@@ -66,9 +66,16 @@ qsizetype identifierHeadLength(const QByteArray &text)
     return pos;
 }
 
+qsizetype prefixLength(const QByteArray &textBeforeCaret)
+{
+    const qsizetype length = identifierTailLength(textBeforeCaret);
+    const qsizetype before = textBeforeCaret.size() - length - 1;
+    return before >= 0 && textBeforeCaret[before] == '#' ? length + 1 : length;
+}
+
 QByteArray prefix(const QByteArray &textBeforeCaret)
 {
-    return textBeforeCaret.right(identifierTailLength(textBeforeCaret));
+    return textBeforeCaret.right(prefixLength(textBeforeCaret));
 }
 
 int firstMatch(const QStringList &items, const QByteArray &prefix)

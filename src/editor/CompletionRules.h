@@ -9,9 +9,11 @@ namespace CompletionRules {
 // Letters, digits and "_" of ASCII, and every non-ASCII letter or digit.
 bool isIdentifierChar(char32_t c);
 
-// The prefix that ends a caret line's text: the identifier characters just left of the caret.
-// The five end-of-token characters "()[]." and everything at or below the space stop it too.
+// The prefix that ends a caret line's text: the identifier characters just left of the caret,
+// with a "#" right before them (a directive such as "#inc"). The five end-of-token characters
+// "()[].", everything at or below the space and any other character stop it.
 QByteArray prefix(const QByteArray &textBeforeCaret);
+qsizetype prefixLength(const QByteArray &textBeforeCaret);
 
 // Length in bytes of the identifier characters at the end of text, and at the start of text.
 qsizetype identifierTailLength(const QByteArray &text);
