@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFile>
+#include <algorithm>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,8 @@ public:
     }
     ~StandInTerminal()
     {
+        // Calls that nobody waited for finish before their folder goes.
+        (void)QTest::qWaitFor([this] { return allEnded(); }, 10000);
         qputenv("PATH", m_savedPath);
         qputenv("DESKTOP_SESSION", m_savedSession);
     }
@@ -49,6 +52,9 @@ public:
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+
+    // A real program made reachable through the stand-ins' folder, for a PATH without the system's.
+    void link(const QString &name, const QString &target) { QFile::link(target, m_dir.filePath(name)); }
 
     QString dir() const { return m_dir.path(); }
     QString logPath() const { return m_dir.filePath(QStringLiteral("calls.log")); }
@@ -88,6 +94,13 @@ public:
     }
 
 private:
+    bool allEnded() const
+    {
+        const QStringList all = events();
+        return std::count_if(all.begin(), all.end(), [](const QString &e) { return e.startsWith("begin"); }) ==
+               std::count_if(all.begin(), all.end(), [](const QString &e) { return e.startsWith("end"); });
+    }
+
     QStringList tokens() const
     {
         QFile file(logPath());
