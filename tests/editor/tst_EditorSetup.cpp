@@ -1,0 +1,239 @@
+// The editor as the main window sets it up: change bar, gutter, highlighter looks, options, font size and the editing commands.
+#include "EditorProbe.h"
+#include "editor/SynChangeBar.h"
+#include "editor/SynCppSyn.h"
+#include "support/TestSupport.h"
+#include "ui/Unit1.h"
+
+#include <Qsci/qscicommandset.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+
+using S = QsciScintillaBase;
+
+class TestEditorSetup : public QObject
+{
+    Q_OBJECT
+
+    static void trigger(TavoFixture &app, const char *action)
+    {
+        QAction *a = app.form()->findChild<QAction *>(QString::fromLatin1(action));
+        QVERIFY2(a, action);
+        a->trigger();
+    }
+    static QList<int> marks(SynEdit *e)
+    {
+        QList<int> result;
+        for (int line = 0; line < e->lines().count(); ++line)
+            result << e->changeBar().markOf(line);
+        return result;
+    }
+    // The colour drawn in the middle of the change bar beside a line.
+    static QColor barPixel(SynEdit *e, int line)
+    {
+        QCoreApplication::processEvents();
+        const int x = int(e->SendScintilla(S::SCI_GETMARGINWIDTHN, 0L) + e->SendScintilla(S::SCI_GETMARGINWIDTHN, 1L)) + 2;
+        const int h = int(e->SendScintilla(S::SCI_TEXTHEIGHT, 0L));
+        const QImage image = e->viewport()->grab().toImage();
+        return image.pixelColor(x, line * h + h / 2);
+    }
+
+private slots:
+    // Typing marks lines yellow, a save turns them green, a load clears them all.
+    void changeBar()
+    {
+        TavoFixture app;
+        const QString name = app.workDir() + QStringLiteral("/p.cpp");
+        TestFiles::write(name, "int a;\nint b;\nint c;\n");
+        app.dialogs().openAnswers.push_back(name);
+        trigger(app, "MenuItem22");
+        SynEdit *e = app.editor();
+        app.form()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.form()));
+        const int none = 0, yellow = SynChangeBar::kModifiedMarker, green = SynChangeBar::kSavedMarker;
+        QCOMPARE(marks(e), (QList<int>{none, none, none}));
+
+        EditorProbe::set(e, "int a;\nint b|;\nint c;");
+        QCOMPARE(marks(e), (QList<int>{none, none, none}));
+        QTest::keyClick(e, 'x');
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QCOMPARE(marks(e), (QList<int>{none, yellow, none}));
+        QCOMPARE(barPixel(e, 1), QColor(0xFC, 0xE9, 0x00));
+
+        trigger(app, "MenuItem23");
+        QVERIFY(app.reports.isEmpty());
+        QCOMPARE(marks(e), (QList<int>{none, green, none}));
+        QCOMPARE(barPixel(e, 1), QColor(0x00, 0x80, 0x00));
+
+        // A line break marks both halves; an edited saved line turns yellow again.
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(marks(e), (QList<int>{none, yellow, yellow, none}));
+        trigger(app, "MenuItem23");
+        QCOMPARE(marks(e), (QList<int>{none, green, green, none}));
+
+        app.dialogs().openAnswers.push_back(name);
+        trigger(app, "MenuItem22");
+        QCOMPARE(marks(e), (QList<int>{none, none, none, none}));
+        QCOMPARE(barPixel(e, 1), QApplication::palette().color(QPalette::Button));
+    }
+
+    void gutter()
+    {
+        SynEdit e;
+        QCOMPARE(e.SendScintilla(S::SCI_GETMARGINS), 6L);
+        const long widths[] = {24, -1, 4, 1, 1, 10};
+        for (int m = 0; m < 6; ++m)
+            if (widths[m] >= 0)
+                QCOMPARE(e.SendScintilla(S::SCI_GETMARGINWIDTHN, m), widths[m]);
+        QCOMPARE(e.SendScintilla(S::SCI_GETMARGINTYPEN, 1L), long(S::SC_MARGIN_NUMBER));
+        QCOMPARE(e.SendScintilla(S::SCI_GETMARGINTYPEN, 3L), long(S::SC_MARGIN_COLOUR));
+        QCOMPARE(e.SendScintilla(S::SCI_GETMARGINTYPEN, 4L), long(S::SC_MARGIN_COLOUR));
+        // Two digits at least, and wider once a third is needed.
+        e.lines().setText("a\n");
+        const long twoDigits = e.SendScintilla(S::SCI_GETMARGINWIDTHN, 1L);
+        QCOMPARE(twoDigits, e.SendScintilla(S::SCI_TEXTWIDTH, S::STYLE_LINENUMBER, "99 "));
+        e.lines().setText(QByteArray("x\n").repeated(120));
+        QVERIFY(e.SendScintilla(S::SCI_GETMARGINWIDTHN, 1L) > twoDigits);
+    }
+
+    // Each token class in the colour and style the editor draws it with.
+    void highlighter_data()
+    {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("line comment") << QByteArray("// note") << QColor(0x80, 0x80, 0x80) << false << true;
+        QTest::newRow("block comment") << QByteArray("/* c */") << QColor(0x80, 0x80, 0x80) << false << true;
+        QTest::newRow("include line") << QByteArray("#include <stdio.h>") << QColor(0x00, 0x80, 0x00) << true << false;
+        QTest::newRow("reserved word") << QByteArray("while") << QColor(0x00, 0x00, 0xFF) << true << false;
+        QTest::newRow("number") << QByteArray("42") << QColor(0xFF, 0x00, 0x00) << false << false;
+        QTest::newRow("string") << QByteArray("\"s\"") << QColor(0x00, 0x80, 0x00) << false << false;
+        QTest::newRow("character") << QByteArray("'c'") << QColor(0x00, 0x80, 0x00) << false << false;
+        QTest::newRow("identifier") << QByteArray("value") << QColor(Qt::black) << false << false;
+        QTest::newRow("symbol") << QByteArray("+") << QColor(Qt::black) << false << false;
+        QTest::newRow("inside #if 0") << QByteArray("#if 0\nint") << QColor(0x00, 0x00, 0xFF) << true << false;
+    }
+    void highlighter()
+    {
+        QFETCH(QByteArray, token);
+        QFETCH(QColor, colour);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        SynEdit e;
+        e.lines().setText("x;\n" + token + "\n");
+        e.SendScintilla(S::SCI_COLOURISE, 0L, -1L);
+        const long at = e.SendScintilla(S::SCI_GETLENGTH) - 1;
+        const int style = int(e.SendScintilla(S::SCI_GETSTYLEAT, at));
+        const long bgr = e.SendScintilla(S::SCI_STYLEGETFORE, style);
+        QCOMPARE(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF), colour);
+        // QScintilla hands Qt's weight to Scintilla as a negative number.
+        QCOMPARE(std::abs(e.SendScintilla(S::SCI_STYLEGETWEIGHT, style)) >= 600, bold);
+        QCOMPARE(bool(e.SendScintilla(S::SCI_STYLEGETITALIC, style)), italic);
+        // The export takes the same looks.
+        const HtmlExport::Look look = SynCppSyn::lookOf(style);
+        QCOMPARE(look.colour, colour);
+        QCOMPARE(look.bold, bold);
+        QCOMPARE(look.italic, italic);
+    }
+
+    void options()
+    {
+        SynEdit e;
+        QCOMPARE(e.objectName(), QStringLiteral("SynEdit1"));
+        QVERIFY(QFontInfo(QFont(e.highlighter().defaultFont(0).family())).fixedPitch());
+        QCOMPARE(e.SendScintilla(S::SCI_GETUSETABS), 0L);
+        QCOMPARE(e.SendScintilla(S::SCI_GETTABWIDTH), 8L);
+        QCOMPARE(e.SendScintilla(S::SCI_GETINDENT), 2L);
+        QCOMPARE(e.SendScintilla(S::SCI_GETEOLMODE), long(S::SC_EOL_LF));
+        QCOMPARE(e.SendScintilla(S::SCI_GETVIRTUALSPACEOPTIONS), long(S::SCVS_USERACCESSIBLE | S::SCVS_RECTANGULARSELECTION));
+        QCOMPARE(e.SendScintilla(S::SCI_GETCARETLINEVISIBLE), 0L);
+        QCOMPARE(e.SendScintilla(S::SCI_GETEDGEMODE), long(S::EDGE_NONE));
+        QCOMPARE(e.SendScintilla(S::SCI_GETVIEWWS), long(S::SCWS_INVISIBLE));
+        QCOMPARE(e.SendScintilla(S::SCI_STYLEGETBOLD, S::STYLE_BRACELIGHT), 1L);
+        QCOMPARE(e.braceMatching(), QsciScintilla::SloppyBraceMatch);
+        QVERIFY(e.autoIndent());
+        // QScintilla's key bindings are all gone; the editor's table holds the keys.
+        for (QsciCommand *command : e.standardCommands()->commands()) {
+            QCOMPARE(command->key(), 0);
+            QCOMPARE(command->alternateKey(), 0);
+        }
+    }
+
+    void overwriteCaret()
+    {
+        SynEdit e;
+        QTest::keyClick(&e, Qt::Key_Insert);
+        QCOMPARE(e.SendScintilla(S::SCI_GETCARETSTYLE), long(S::CARETSTYLE_BLOCK));
+        QTest::keyClick(&e, Qt::Key_Insert);
+        QCOMPARE(e.SendScintilla(S::SCI_GETCARETSTYLE), long(S::CARETSTYLE_LINE));
+    }
+
+    // F+ and F- by one point, with no bound; the editor still draws at zero and below.
+    void fontSize()
+    {
+        TavoFixture app;
+        SynEdit *e = app.editor();
+        e->lines().setText("int main() { return 0; }\n");
+        QCOMPARE(e->fontSize(), 12);
+        for (int i = 0; i < 3; ++i)
+            trigger(app, "MenuItem42");
+        QCOMPARE(e->fontSize(), 15);
+        QCOMPARE(e->SendScintilla(S::SCI_GETZOOM), 3L);
+        QAbstractButton *minus = app.form()->findChild<QAbstractButton *>(QStringLiteral("Button3"));
+        QVERIFY(minus);
+        for (int i = 0; i < 20; ++i) {
+            minus->click();
+            e->grab();
+        }
+        QCOMPARE(e->fontSize(), -5);
+        QCOMPARE(e->SendScintilla(S::SCI_GETZOOM), -17L);
+        QVERIFY(app.reports.isEmpty());
+    }
+
+    // The seven editing commands of the menus, and their "nothing to do" cases.
+    void editingCommands_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("cut") << QByteArray("a^bc|d") << QStringList{"MenuItem3"} << QByteArray("a|d") << "bc";
+        QTest::newRow("cut, nothing selected") << QByteArray("ab|cd") << QStringList{"MenuItem35"} << QByteArray("ab|cd") << "old";
+        QTest::newRow("copy") << QByteArray("a^bc|d") << QStringList{"MenuItem36"} << QByteArray("a^bc|d") << "bc";
+        QTest::newRow("copy, nothing selected") << QByteArray("ab|cd") << QStringList{"MenuItem4"} << QByteArray("ab|cd") << "old";
+        QTest::newRow("paste") << QByteArray("ab|cd") << QStringList{"MenuItem5"} << QByteArray("abold|cd") << "old";
+        QTest::newRow("delete") << QByteArray("a^bc|d") << QStringList{"MenuItem34"} << QByteArray("a|d") << "old";
+        QTest::newRow("delete, nothing selected") << QByteArray("ab|cd") << QStringList{"MenuItem40"} << QByteArray("ab|cd") << "old";
+        QTest::newRow("select all") << QByteArray("a|b\ncd") << QStringList{"MenuItem6"} << QByteArray("|ab\ncd^") << "old";
+        QTest::newRow("select all, delete, undo") << QByteArray("a|b\ncd") << QStringList{"MenuItem41", "MenuItem40"}
+                                                  << QByteArray("|") << "old";
+        QTest::newRow("undo restores") << QByteArray("a|b\ncd") << QStringList{"MenuItem41", "MenuItem40", "MenuItem38"}
+                                       << QByteArray("ab\ncd|") << "old";
+        QTest::newRow("redo") << QByteArray("ab|") << QStringList{"MenuItem41", "MenuItem40", "MenuItem1", "MenuItem2"}
+                              << QByteArray("|") << "old";
+        QTest::newRow("undo, nothing to undo") << QByteArray("ab|") << QStringList{"MenuItem1", "MenuItem39"}
+                                               << QByteArray("ab|") << "old";
+    }
+    void editingCommands()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, actions);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, clipboard);
+        TavoFixture app;
+        QApplication::clipboard()->setText(QStringLiteral("old"));
+        EditorProbe::set(app.editor(), before);
+        for (const QString &action : actions)
+            trigger(app, qPrintable(action));
+        QCOMPARE(EditorProbe::get(app.editor()), after);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    }
+};
+
+QTEST_MAIN(TestEditorSetup)
+#include "tst_EditorSetup.moc"
