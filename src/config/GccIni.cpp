@@ -17,7 +17,10 @@ struct Line
     QByteArray text;  // the line as read, for the other kinds
 };
 
-bool isBlank(const Line &line) { return line.kind == Line::Kind::Other && line.text.trimmed().isEmpty(); }
+bool isBlank(const Line &line)
+{
+    return line.kind == Line::Kind::Other && line.text.trimmed().isEmpty();
+}
 
 bool sameName(const QByteArray &a, const QString &b)
 {

@@ -46,7 +46,8 @@ Contents parse(const QByteArray &file)
         body = file.mid(2);
     }
     // The mark has been taken off already; a second one would belong to the first entry.
-    QStringDecoder decoder(codec, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(codec,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     result.words = splitLines(decoder.decode(body));
     return result;
 }

@@ -9,21 +9,27 @@ namespace DesktopEntry {
 
 QByteArray text(const QString &dir)
 {
-    // The file system's own bytes, so that a folder name in any encoding stays as it is.
+    // The name as the file system spells it, unquoted and unescaped, spaces and all.
     const QByteArray d = QFile::encodeName(dir);
-    return "[Desktop Entry]\n"
-           "Name=TAVO\n"
-           "Name[ru]=TAVO\n"
-           "Type=Application\n"
-           "NoDisplay=false\n"
-           "Exec=" + d + "/tavo\n"
-           "Icon=" + d + "/cpp.png\n"
-           "Icon[ru]=" + d + "/cpp.png\n"
-           "Hidden=false\n"
-           "Path=" + d + "/\n"
-           "Terminal=false\n"
-           "StartupNotify=false\n"
-           "Categories=Application;Development\n";
+    const QByteArray lines[] = {
+        "[Desktop Entry]",
+        "Name=TAVO",
+        "Name[ru]=TAVO",
+        "Type=Application",
+        "NoDisplay=false",
+        "Exec=" + d + "/tavo",
+        "Icon=" + d + "/cpp.png",
+        "Icon[ru]=" + d + "/cpp.png",
+        "Hidden=false",
+        "Path=" + d + "/",
+        "Terminal=false",
+        "StartupNotify=false",
+        "Categories=Application;Development",
+    };
+    QByteArray entry;
+    for (const QByteArray &line : lines)
+        entry += line + '\n';
+    return entry;
 }
 
 void writeIfMissing(const QString &dir)

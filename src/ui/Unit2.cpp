@@ -108,4 +108,7 @@ void TForm2::Button3Click()
     accept();
 }
 
-void TForm2::Button1Click() { reject(); }
+void TForm2::Button1Click()
+{
+    reject();
+}

@@ -17,9 +17,15 @@
 
 namespace {
 
-QString wordListPath() { return ExePath.left(ExePath.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/key_ccpp.ini"); }
+QString wordListPath()
+{
+    return ExePath.left(ExePath.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/key_ccpp.ini");
+}
 
-WordListFile::Contents readWordList() { return WordListFile::parse(FileIO::readFile(wordListPath())); }
+WordListFile::Contents readWordList()
+{
+    return WordListFile::parse(FileIO::readFile(wordListPath()));
+}
 
 // The user's alphabetical order, letter case ignored. Made when needed: windows are built at start-up.
 QCollator keywordOrder()
@@ -102,7 +108,10 @@ void TForm4::Button1Click()
     fill(entries());
 }
 
-void TForm4::Button2Click() { FileIO::writeFile(wordListPath(), WordListFile::serialize(entries(), m_encoding)); }
+void TForm4::Button2Click()
+{
+    FileIO::writeFile(wordListPath(), WordListFile::serialize(entries(), m_encoding));
+}
 
 void TForm4::Button3Click()
 {
@@ -130,9 +139,15 @@ void TForm4::Button5Click()
     accept();
 }
 
-void TForm4::Button6Click() { selectMatch(); }
+void TForm4::Button6Click()
+{
+    selectMatch();
+}
 
-void TForm4::Edit1Change() { selectMatch(); }
+void TForm4::Edit1Change()
+{
+    selectMatch();
+}
 
 QStringList TForm4::entries() const
 {

@@ -40,5 +40,5 @@ private:
     std::unique_ptr<Ui::TForm4> ui;
     bool m_sorted = false; // switched on once by "Сортировка", never off again
     WordListFile::Encoding m_encoding = WordListFile::Encoding::Utf8; // of the last file read
-    bool m_loadFailureReported = false; // while the window stays open
+    bool m_loadFailureReported = false;                               // while the window stays open
 };

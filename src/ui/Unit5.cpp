@@ -23,6 +23,12 @@ bool TForm5::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void TForm5::FormActivate() { ui->Memo1->setPlainText(VersionText); }
+void TForm5::FormActivate()
+{
+    ui->Memo1->setPlainText(VersionText);
+}
 
-QStringList TForm5::participants() const { return ui->Memo3->toPlainText().split(QLatin1Char('\n')); }
+QStringList TForm5::participants() const
+{
+    return ui->Memo3->toPlainText().split(QLatin1Char('\n'));
+}

@@ -43,13 +43,15 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("value");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("new file: exactly two lines") << QByteArray() << 0 << QByteArray("[System]\ngtk_index=0\n");
-        QTest::newRow("value replaced") << QByteArray("[System]\ngtk_index=1\n") << 2
-                                        << QByteArray("[System]\ngtk_index=2\n");
+        QTest::newRow("new file: exactly two lines")
+            << QByteArray() << 0 << QByteArray("[System]\ngtk_index=0\n");
+        QTest::newRow("value replaced")
+            << QByteArray("[System]\ngtk_index=1\n") << 2 << QByteArray("[System]\ngtk_index=2\n");
         QTest::newRow("unknown value written back")
             << QByteArray("[System]\ngtk_index=7\n") << 7 << QByteArray("[System]\ngtk_index=7\n");
         QTest::newRow("key keeps its place and spelling")
-            << QByteArray("[system]\nA=1\nGTK_INDEX=0\nB=2\n") << 1 << QByteArray("[system]\nA=1\nGTK_INDEX=1\nB=2\n");
+            << QByteArray("[system]\nA=1\nGTK_INDEX=0\nB=2\n") << 1
+            << QByteArray("[system]\nA=1\nGTK_INDEX=1\nB=2\n");
         QTest::newRow("other sections kept in order")
             << QByteArray("[A]\nx=1\n\n[System]\ngtk_index=0\n\n[B]\ny=2\n") << 2
             << QByteArray("[A]\nx=1\n\n[System]\ngtk_index=2\n\n[B]\ny=2\n");
@@ -59,12 +61,14 @@ private slots:
         QTest::newRow("missing section at the end of the file")
             << QByteArray("[A]\nx=1\n") << 2 << QByteArray("[A]\nx=1\n\n[System]\ngtk_index=2\n");
         QTest::newRow("same key elsewhere is not ours")
-            << QByteArray("[Other]\ngtk_index=1\n") << 2 << QByteArray("[Other]\ngtk_index=1\n\n[System]\ngtk_index=2\n");
+            << QByteArray("[Other]\ngtk_index=1\n") << 2
+            << QByteArray("[Other]\ngtk_index=1\n\n[System]\ngtk_index=2\n");
         QTest::newRow("comments and empty lines survive")
             << QByteArray("; TAVO\n\n[System]\n# choice\ngtk_index=0\n\n\n[B]\n;y=2\n") << 2
             << QByteArray("; TAVO\n\n[System]\n# choice\ngtk_index=2\n\n\n[B]\n;y=2\n");
         QTest::newRow("commented key stays, key added")
-            << QByteArray("[System]\n;gtk_index=1\n") << 2 << QByteArray("[System]\n;gtk_index=1\ngtk_index=2\n");
+            << QByteArray("[System]\n;gtk_index=1\n") << 2
+            << QByteArray("[System]\n;gtk_index=1\ngtk_index=2\n");
         QTest::newRow("line ends become LF, last one added")
             << QByteArray("[A]\r\nx=1\r[System]\r\ngtk_index=0") << 1
             << QByteArray("[A]\nx=1\n\n[System]\ngtk_index=1\n");

@@ -40,7 +40,7 @@ private slots:
                 ++boxes;
                 quietTicks = 0;
                 texts << box->text();
-                box->escapeButton()->click();       // "Продолжить работу"
+                box->escapeButton()->click(); // "Продолжить работу"
                 if (boxes > 3)
                     Form4->reject(); // reported again and again: give up
             } else if (QApplication::activeModalWidget() == Form4 && !Form4->isActiveWindow()) {
@@ -74,7 +74,8 @@ private slots:
         app.form()->SpeedButton9Click();
         QVERIFY(checkedAtShow);
         QCOMPARE(GtkIndex, 1);
-        QCOMPARE(TestFiles::read(app.programDir() + "gcc.ini"), QByteArray("[System]\ngtk_index=1\n\n[Other]\nkey=1\n"));
+        QCOMPARE(TestFiles::read(app.programDir() + "gcc.ini"),
+                 QByteArray("[System]\ngtk_index=1\n\n[Other]\nkey=1\n"));
     }
 };
 

@@ -14,8 +14,11 @@ namespace {
 QByteArray entryFor(const QByteArray &dir)
 {
     return "[Desktop Entry]\nName=TAVO\nName[ru]=TAVO\nType=Application\nNoDisplay=false\n"
-           "Exec=" + dir + "/tavo\nIcon=" + dir + "/cpp.png\nIcon[ru]=" + dir + "/cpp.png\nHidden=false\n"
-           "Path=" + dir + "/\nTerminal=false\nStartupNotify=false\nCategories=Application;Development\n";
+           "Exec=" +
+           dir + "/tavo\nIcon=" + dir + "/cpp.png\nIcon[ru]=" + dir +
+           "/cpp.png\nHidden=false\n"
+           "Path=" +
+           dir + "/\nTerminal=false\nStartupNotify=false\nCategories=Application;Development\n";
 }
 } // namespace
 
@@ -28,15 +31,16 @@ private slots:
         QTest::addColumn<QString>("dir");
         QTest::addColumn<QByteArray>("lines6to10");
         QTest::newRow("plain") << "/opt/x"
-                               << QByteArray("Exec=/opt/x/tavo\nIcon=/opt/x/cpp.png\nIcon[ru]=/opt/x/cpp.png\n"
-                                             "Hidden=false\nPath=/opt/x/\n");
+                               << QByteArray(
+                                      "Exec=/opt/x/tavo\nIcon=/opt/x/cpp.png\nIcon[ru]=/opt/x/cpp.png\n"
+                                      "Hidden=false\nPath=/opt/x/\n");
         QTest::newRow("spaces and Cyrillic, unquoted")
             << QStringLiteral("/home/ученик/Мои программы")
             << QByteArray("Exec=/home/ученик/Мои программы/tavo\nIcon=/home/ученик/Мои программы/cpp.png\n"
                           "Icon[ru]=/home/ученик/Мои программы/cpp.png\nHidden=false\n"
                           "Path=/home/ученик/Мои программы/\n");
-        QTest::newRow("root folder") << ""
-                                     << QByteArray("Exec=/tavo\nIcon=/cpp.png\nIcon[ru]=/cpp.png\nHidden=false\nPath=/\n");
+        QTest::newRow("root folder")
+            << "" << QByteArray("Exec=/tavo\nIcon=/cpp.png\nIcon[ru]=/cpp.png\nHidden=false\nPath=/\n");
     }
     void text()
     {
@@ -44,7 +48,8 @@ private slots:
         QFETCH(QByteArray, lines6to10);
         const QByteArray entry = DesktopEntry::text(dir);
         QCOMPARE(entry, "[Desktop Entry]\nName=TAVO\nName[ru]=TAVO\nType=Application\nNoDisplay=false\n" +
-                            lines6to10 + "Terminal=false\nStartupNotify=false\nCategories=Application;Development\n");
+                            lines6to10 +
+                            "Terminal=false\nStartupNotify=false\nCategories=Application;Development\n");
         QCOMPARE(entry.count('\n'), 13);
     }
 

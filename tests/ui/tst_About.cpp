@@ -19,7 +19,10 @@ QPlainTextEdit *memo(QWidget *window, const char *name)
 {
     return window->findChild<QPlainTextEdit *>(QString::fromLatin1(name));
 }
-QTabWidget *tabs() { return Form5->findChild<QTabWidget *>(); }
+QTabWidget *tabs()
+{
+    return Form5->findChild<QTabWidget *>();
+}
 
 void activate(QWidget *window)
 {
@@ -29,9 +32,12 @@ void activate(QWidget *window)
 
 const QStringList participants()
 {
-    return {QStringLiteral("Координатор проекта - команда TAVO"), QStringLiteral("Программирование - команда TAVO"),
-            QStringLiteral("Тестирование - команда TAVO"), kSpaces + QStringLiteral("команда TAVO"),
-            kSpaces + QStringLiteral("пользователи TAVO"), kSpaces + QStringLiteral("сообщество TAVO")};
+    return {QStringLiteral("Координатор проекта - команда TAVO"),
+            QStringLiteral("Программирование - команда TAVO"),
+            QStringLiteral("Тестирование - команда TAVO"),
+            kSpaces + QStringLiteral("команда TAVO"),
+            kSpaces + QStringLiteral("пользователи TAVO"),
+            kSpaces + QStringLiteral("сообщество TAVO")};
 }
 } // namespace
 

@@ -18,8 +18,14 @@
 namespace {
 using Files = QList<std::pair<QString, QByteArray>>;
 
-QListWidget *list() { return Form4->findChild<QListWidget *>(QStringLiteral("ListBox1")); }
-QLineEdit *edit() { return Form4->findChild<QLineEdit *>(QStringLiteral("Edit1")); }
+QListWidget *list()
+{
+    return Form4->findChild<QListWidget *>(QStringLiteral("ListBox1"));
+}
+QLineEdit *edit()
+{
+    return Form4->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+}
 
 QStringList entries()
 {
@@ -150,9 +156,10 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("CR LF, no final end") << QByteArray("int\r\nfor") << QByteArray("int\nfor\nwhile\n");
-        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFint\n") << QByteArray("\xEF\xBB\xBFint\nwhile\n");
-        QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFEi\0\n\0", 6)
-                                        << QByteArray("\xFF\xFEi\0\n\0w\0h\0i\0l\0e\0\n\0", 18);
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFint\n")
+                                    << QByteArray("\xEF\xBB\xBFint\nwhile\n");
+        QTest::newRow("UTF-16 LE mark")
+            << QByteArray("\xFF\xFEi\0\n\0", 6) << QByteArray("\xFF\xFEi\0\n\0w\0h\0i\0l\0e\0\n\0", 18);
     }
     void save()
     {

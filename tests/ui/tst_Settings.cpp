@@ -21,8 +21,14 @@ template <typename T> T *control(const char *name)
         qFatal("no control %s", name);
     return widget;
 }
-QCheckBox *box1() { return control<QCheckBox>("CheckBox1"); }
-QCheckBox *box2() { return control<QCheckBox>("CheckBox2"); }
+QCheckBox *box1()
+{
+    return control<QCheckBox>("CheckBox1");
+}
+QCheckBox *box2()
+{
+    return control<QCheckBox>("CheckBox2");
+}
 
 void activate()
 {
@@ -45,8 +51,10 @@ private slots:
         QTest::newRow("no file") << QByteArray() << false << false << 0 << QString();
         QTest::newRow("GTK+ 2.x") << QByteArray("[System]\ngtk_index=1\n") << true << false << 1 << kGtk2;
         QTest::newRow("GTK+ 3.x") << QByteArray("[system]\nGTK_INDEX=2\n") << false << true << 2 << kGtk3;
-        QTest::newRow("unknown 7") << QByteArray("[System]\ngtk_index=7\n") << false << false << 7 << QString();
-        QTest::newRow("not a number") << QByteArray("[System]\ngtk_index=abc\n") << false << false << 0 << QString();
+        QTest::newRow("unknown 7") << QByteArray("[System]\ngtk_index=7\n") << false << false << 7
+                                   << QString();
+        QTest::newRow("not a number")
+            << QByteArray("[System]\ngtk_index=abc\n") << false << false << 0 << QString();
     }
     void activation()
     {
@@ -122,12 +130,13 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<int>("click"); // 0: none
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("no file: exactly two lines") << QByteArray() << 0 << QByteArray("[System]\ngtk_index=0\n");
-        QTest::newRow("7 written back") << QByteArray("[System]\ngtk_index=7\n") << 0
-                                        << QByteArray("[System]\ngtk_index=7\n");
-        QTest::newRow("choice of 3.x, rest kept") << QByteArray("; mine\n[A]\nx=1\n\n[System]\ngtk_index=1\n\n[B]\ny=2\n")
-                                                   << 2
-                                                   << QByteArray("; mine\n[A]\nx=1\n\n[System]\ngtk_index=2\n\n[B]\ny=2\n");
+        QTest::newRow("no file: exactly two lines")
+            << QByteArray() << 0 << QByteArray("[System]\ngtk_index=0\n");
+        QTest::newRow("7 written back")
+            << QByteArray("[System]\ngtk_index=7\n") << 0 << QByteArray("[System]\ngtk_index=7\n");
+        QTest::newRow("choice of 3.x, rest kept")
+            << QByteArray("; mine\n[A]\nx=1\n\n[System]\ngtk_index=1\n\n[B]\ny=2\n") << 2
+            << QByteArray("; mine\n[A]\nx=1\n\n[System]\ngtk_index=2\n\n[B]\ny=2\n");
     }
     void saveWritesGccIni()
     {
