@@ -10,11 +10,14 @@ namespace {
 // The fixed lines, exactly as the scripts print them (some end in a space on purpose).
 const QString kShebang = QStringLiteral("#!/bin/bash");
 const QString kBlank = QStringLiteral("echo \" \"");
-const QString kVersionGpp = QStringLiteral("echo \"----------------------Версия компилятора g++ -----------\"");
-const QString kVersionGcc = QStringLiteral("echo \"----------------------Версия компилятора gcc -----------\"");
+const QString kVersionGpp =
+    QStringLiteral("echo \"----------------------Версия компилятора g++ -----------\"");
+const QString kVersionGcc =
+    QStringLiteral("echo \"----------------------Версия компилятора gcc -----------\"");
 const QString kEmptyEcho = QStringLiteral("echo \"\" ");
 const QString kRule = QStringLiteral("echo \"-------------------------------------------------------\" ");
-const QString kCompiling = QStringLiteral("echo \"------------------------Компиляция программы-----------\" ");
+const QString kCompiling =
+    QStringLiteral("echo \"------------------------Компиляция программы-----------\" ");
 const QString kCompiled = QStringLiteral("echo \"------------------------Конец компиляции----------------\"");
 const QString kRunning = QStringLiteral("echo \"------------------------Запуск программы----------------\"");
 const QString kFinished = QStringLiteral("echo \"------------------------Конец программы-----------------\"");
@@ -59,8 +62,8 @@ QByteArray compileRun(const BuildSettings &s)
         kRule,
         kCompiling,
         kBlank,
-        (c ? QStringLiteral("gcc  ") : QStringLiteral("g++  ")) + shellWord(s.sourceName) + QStringLiteral(" -o ") +
-            base + QLatin1Char(' ') + s.gtkFlags,
+        (c ? QStringLiteral("gcc  ") : QStringLiteral("g++  ")) + shellWord(s.sourceName) +
+            QStringLiteral(" -o ") + base + QLatin1Char(' ') + s.gtkFlags,
         kBlank,
     };
     if (s.strip)
@@ -68,15 +71,15 @@ QByteArray compileRun(const BuildSettings &s)
     lines << kBlank;
     if (s.compress)
         lines << shellWord(s.programDir) + QStringLiteral("upx ") + base;
-    lines << kBlank << kCompiled << kBlank << kBlank << kRunning << kBlank << QStringLiteral("./") + base << kBlank
-          << kFinished << kBlank << kWait;
+    lines << kBlank << kCompiled << kBlank << kBlank << kRunning << kBlank << QStringLiteral("./") + base
+          << kBlank << kFinished << kBlank << kWait;
     return joined(lines);
 }
 
 QByteArray run(const QString &baseName)
 {
-    return joined({kShebang, QString(), kBlank, kRunning, kBlank, QStringLiteral("./") + shellWord(baseName), kBlank,
-                   kFinished, kBlank, kWait});
+    return joined({kShebang, QString(), kBlank, kRunning, kBlank, QStringLiteral("./") + shellWord(baseName),
+                   kBlank, kFinished, kBlank, kWait});
 }
 
 } // namespace BuildScripts

@@ -37,7 +37,10 @@ QString compile(Language language, const QString &sourceName, const QString &bas
     return compiler + word(sourceName) + QStringLiteral(" -o ") + word(baseName);
 }
 
-QString strip(const QString &baseName) { return QStringLiteral("strip ") + word(baseName); }
+QString strip(const QString &baseName)
+{
+    return QStringLiteral("strip ") + word(baseName);
+}
 
 QString compress(Language language, const QString &baseName, const QString &programDir)
 {
@@ -51,7 +54,10 @@ QString run(const QString &workingDirectory, const QString &baseName)
     return quoted(workingDirectory) + QLatin1Char('/') + word(baseName);
 }
 
-QString chmod(const QString &scriptName) { return QStringLiteral("chmod 755 ") + word(scriptName); }
+QString chmod(const QString &scriptName)
+{
+    return QStringLiteral("chmod 755 ") + word(scriptName);
+}
 
 QString startScript(const QString &workingDirectory, const QString &scriptName)
 {

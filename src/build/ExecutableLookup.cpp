@@ -26,6 +26,9 @@ QString find(const QString &name, const QString &pathVariable)
     return inPath(name, pathVariable);
 }
 
-QString currentPath() { return QString::fromLocal8Bit(qgetenv("PATH")); }
+QString currentPath()
+{
+    return QString::fromLocal8Bit(qgetenv("PATH"));
+}
 
 } // namespace ExecutableLookup

@@ -15,7 +15,8 @@ Existing probe(const QString &baseName)
         return Existing::Other;
     // Only a compiler's output starts with the ELF signature; sources and scripts never do.
     QFile file(baseName);
-    if (file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("\x7F" "ELF"))
+    if (file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("\x7F"
+                                                                     "ELF"))
         return Existing::Program;
     return Existing::Other;
 }
@@ -30,8 +31,9 @@ QString refusal(const QString &sourceName, const QString &baseName, Existing exi
         return QStringLiteral("Компиляция не начата: программа получила бы имя самого исходного файла «%1».")
             .arg(sourceName);
     if (existing == Existing::Other)
-        return QStringLiteral("Компиляция не начата: программа записалась бы поверх файла «%1», "
-                              "который не является программой. Проверьте, верно ли выбран тип файла (С или С++).")
+        return QStringLiteral(
+                   "Компиляция не начата: программа записалась бы поверх файла «%1», "
+                   "который не является программой. Проверьте, верно ли выбран тип файла (С или С++).")
             .arg(baseName);
     return {};
 }

@@ -30,13 +30,20 @@ ProcessRunner::ProcessRunner(Console console, QObject *parent) : QObject(parent)
 // reaped, when it ends; at the editor's exit they go on in their windows.
 ProcessRunner::~ProcessRunner() = default;
 
-void ProcessRunner::clearParameters() { m_parameters.clear(); }
+void ProcessRunner::clearParameters()
+{
+    m_parameters.clear();
+}
 
-void ProcessRunner::setCommandLine(const QString &commandLine) { m_commandLine = commandLine; }
+void ProcessRunner::setCommandLine(const QString &commandLine)
+{
+    m_commandLine = commandLine;
+}
 
 QStringList ProcessRunner::holdingOnFailure(const QStringList &words)
 {
-    return QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), kHoldScript, QStringLiteral("tavo")} + words;
+    return QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), kHoldScript, QStringLiteral("tavo")} +
+           words;
 }
 
 QString ProcessRunner::terminalProgram()

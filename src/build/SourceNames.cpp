@@ -33,9 +33,15 @@ QString sourceDirectory(const QString &path)
     return sep == 0 ? path.left(1) : path.left(sep);
 }
 
-QString sourceName(const QString &path) { return path.mid(lastSeparator(path) + 1); }
+QString sourceName(const QString &path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
 
-int cutFor(Language language) { return language == Language::C ? 2 : 4; }
+int cutFor(Language language)
+{
+    return language == Language::C ? 2 : 4;
+}
 
 QString baseName(const QString &sourceName, Language language)
 {

@@ -6,10 +6,14 @@ namespace {
 
 bool isWhite(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r');
 }
 
-bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
 
 enum class Quotes { KeepInner, RemoveAll };
 
@@ -19,7 +23,8 @@ QStringList scan(const QString &line, Quotes quotes)
     QString word;
     QChar open; // the quote of the stretch we are in; null outside quotes
     const auto finish = [&] {
-        if (quotes == Quotes::KeepInner && word.size() >= 2 && isQuote(word.front()) && word.front() == word.back())
+        if (quotes == Quotes::KeepInner && word.size() >= 2 && isQuote(word.front()) &&
+            word.front() == word.back())
             word = word.mid(1, word.size() - 2);
         if (!word.isEmpty())
             words << word;
@@ -44,8 +49,14 @@ QStringList scan(const QString &line, Quotes quotes)
 
 } // namespace
 
-QStringList split(const QString &commandLine) { return scan(commandLine, Quotes::KeepInner); }
+QStringList split(const QString &commandLine)
+{
+    return scan(commandLine, Quotes::KeepInner);
+}
 
-QStringList arguments(const QString &commandLine) { return scan(commandLine, Quotes::RemoveAll); }
+QStringList arguments(const QString &commandLine)
+{
+    return scan(commandLine, Quotes::RemoveAll);
+}
 
 } // namespace WordSplitter

@@ -134,9 +134,15 @@ void TForm1::SpeedButton1Click()
     });
 }
 
-void TForm1::CompileC() { compile(*this, Language::C, ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked()); }
+void TForm1::CompileC()
+{
+    compile(*this, Language::C, ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked());
+}
 
-void TForm1::CompileCpp() { compile(*this, Language::Cpp, ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked()); }
+void TForm1::CompileCpp()
+{
+    compile(*this, Language::Cpp, ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked());
+}
 
 void TForm1::SpeedButton2Click()
 {
@@ -169,13 +175,22 @@ void TForm1::SpeedButton11Click()
     startScript(*this, &TForm1::WriteCRunScript, &TForm1::WriteCppRunScript, QStringLiteral("run.sh"));
 }
 
-void TForm1::WriteCBuildScript() { writeBuildScript(Language::C, ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked()); }
+void TForm1::WriteCBuildScript()
+{
+    writeBuildScript(Language::C, ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked());
+}
 
 void TForm1::WriteCppBuildScript()
 {
     writeBuildScript(Language::Cpp, ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked());
 }
 
-void TForm1::WriteCRunScript() { writeRunScript(Language::C); }
+void TForm1::WriteCRunScript()
+{
+    writeRunScript(Language::C);
+}
 
-void TForm1::WriteCppRunScript() { writeRunScript(Language::Cpp); }
+void TForm1::WriteCppRunScript()
+{
+    writeRunScript(Language::Cpp);
+}

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <QFile>
-#include <algorithm>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 struct TerminalCall
 {
@@ -18,14 +18,15 @@ class StandInTerminal
 {
 public:
     // delaySeconds: how long each call lasts, so that the order of starts and ends shows waits.
-    explicit StandInTerminal(const QString &name = QStringLiteral("x-terminal-emulator"), double delaySeconds = 0,
-                             bool keepSystemPath = true)
+    explicit StandInTerminal(const QString &name = QStringLiteral("x-terminal-emulator"),
+                             double delaySeconds = 0, bool keepSystemPath = true)
         : m_savedPath(qgetenv("PATH")), m_savedSession(qgetenv("DESKTOP_SESSION"))
     {
         add(name, delaySeconds);
-        qputenv("PATH", (m_dir.path() + (keepSystemPath ? QStringLiteral(":") + QString::fromLocal8Bit(m_savedPath)
-                                                        : QString()))
-                            .toLocal8Bit());
+        qputenv("PATH",
+                (m_dir.path() +
+                 (keepSystemPath ? QStringLiteral(":") + QString::fromLocal8Bit(m_savedPath) : QString()))
+                    .toLocal8Bit());
         qputenv("DESKTOP_SESSION", "");
     }
     ~StandInTerminal()
@@ -97,7 +98,8 @@ private:
     bool allEnded() const
     {
         const QStringList all = events();
-        return std::count_if(all.begin(), all.end(), [](const QString &e) { return e.startsWith("begin"); }) ==
+        return std::count_if(all.begin(), all.end(),
+                             [](const QString &e) { return e.startsWith("begin"); }) ==
                std::count_if(all.begin(), all.end(), [](const QString &e) { return e.startsWith("end"); });
     }
 

@@ -30,7 +30,10 @@ void openDocument(TavoFixture &f, const QString &path)
     f.editor()->lines().append("// changed");
 }
 
-void click(TavoFixture &f, const char *button) { f.form()->findChild<QAbstractButton *>(button)->click(); }
+void click(TavoFixture &f, const char *button)
+{
+    f.form()->findChild<QAbstractButton *>(button)->click();
+}
 
 void setChecks(TavoFixture &f, bool strip, bool compress)
 {
@@ -80,7 +83,8 @@ private slots:
         QCOMPARE(calls[0].arguments, holding({"g++", "prog.cpp", "-o", "prog"}));
         QCOMPARE(calls[1].arguments, holding({"strip", "prog"}));
         QCOMPARE(calls[2].arguments, holding({f.programDir() + "upx", "prog"}));
-        QCOMPARE(terminal.events(), (QStringList{"begin 0", "end 0", "begin 1", "end 1", "begin 2", "end 2"}));
+        QCOMPARE(terminal.events(),
+                 (QStringList{"begin 0", "end 0", "begin 1", "end 1", "begin 2", "end 2"}));
         QVERIFY(f.reports.isEmpty());
     }
 
@@ -92,9 +96,11 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QList<QStringList>>("passes");
         QTest::newRow("C, strip") << "prog.c" << int(SourceKind::C) << true << "gcc -w prog.c -o prog"
-                                  << QList<QStringList>{{"gcc", "-w", "prog.c", "-o", "prog"}, {"strip", "prog"}};
-        QTest::newRow("C++ on test.c cuts 4 bytes") << "test.c" << int(SourceKind::Cpp) << false << "g++ test.c -o te"
-                                                    << QList<QStringList>{{"g++", "test.c", "-o", "te"}};
+                                  << QList<QStringList>{{"gcc", "-w", "prog.c", "-o", "prog"},
+                                                        {"strip", "prog"}};
+        QTest::newRow("C++ on test.c cuts 4 bytes")
+            << "test.c" << int(SourceKind::Cpp) << false << "g++ test.c -o te"
+            << QList<QStringList>{{"g++", "test.c", "-o", "te"}};
         QTest::newRow("names with spaces stay one word")
             << "my prog.cpp" << int(SourceKind::Cpp) << true << "g++ \"my prog.cpp\" -o \"my prog\""
             << QList<QStringList>{{"g++", "my prog.cpp", "-o", "my prog"}, {"strip", "my prog"}};
@@ -130,16 +136,19 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("other");       // a file already in the folder
+        QTest::addColumn<QString>("other"); // a file already in the folder
         QTest::addColumn<QByteArray>("otherText");
         QTest::addColumn<bool>("starts");
         QTest::newRow("C kind on a.cpp would replace a.c")
             << "a.cpp" << int(SourceKind::C) << "a.c" << QByteArray("int x;\n") << false;
-        QTest::newRow("C++ kind on a.c leaves no name") << "a.c" << int(SourceKind::Cpp) << "" << QByteArray() << false;
+        QTest::newRow("C++ kind on a.c leaves no name")
+            << "a.c" << int(SourceKind::Cpp) << "" << QByteArray() << false;
         QTest::newRow("C kind on a header's neighbour")
             << "util.hpp" << int(SourceKind::C) << "util.h" << QByteArray("#pragma once\n") << false;
-        QTest::newRow("an earlier build is replaced")
-            << "prog.c" << int(SourceKind::C) << "prog" << QByteArray("\x7F" "ELF\x02\x01\x01") << true;
+        QTest::newRow("an earlier build is replaced") << "prog.c" << int(SourceKind::C) << "prog"
+                                                      << QByteArray("\x7F"
+                                                                    "ELF\x02\x01\x01")
+                                                      << true;
     }
     void compileNeverOverwrites()
     {
@@ -216,12 +225,16 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("base");
-        QTest::newRow("C") << "work" << "prog.c" << int(SourceKind::C) << "prog";
-        QTest::newRow("C++") << "work" << "prog.cpp" << int(SourceKind::Cpp) << "prog";
-        QTest::newRow("folder with spaces and shell text") << "my work; $(touch PWNED)" << "prog.cpp"
-                                                           << int(SourceKind::Cpp) << "prog";
-        QTest::newRow("folder with quotes") << "say \"hi\" it's" << "prog.c" << int(SourceKind::C) << "prog";
-        QTest::newRow("name with a space") << "work" << "my prog.c" << int(SourceKind::C) << "my prog";
+        QTest::newRow("C") << "work"
+                           << "prog.c" << int(SourceKind::C) << "prog";
+        QTest::newRow("C++") << "work"
+                             << "prog.cpp" << int(SourceKind::Cpp) << "prog";
+        QTest::newRow("folder with spaces and shell text") << "my work; $(touch PWNED)"
+                                                           << "prog.cpp" << int(SourceKind::Cpp) << "prog";
+        QTest::newRow("folder with quotes") << "say \"hi\" it's"
+                                            << "prog.c" << int(SourceKind::C) << "prog";
+        QTest::newRow("name with a space") << "work"
+                                           << "my prog.c" << int(SourceKind::C) << "my prog";
     }
     // The terminal gets the program's full path as one argument, whatever the names hold.
     void run()
@@ -252,10 +265,14 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("lines");
-        QTest::newRow("compile_run.sh, C") << "SpeedButton8" << "compile_run.sh" << int(SourceKind::C) << 25;
-        QTest::newRow("compile_run.sh, C++") << "SpeedButton8" << "compile_run.sh" << int(SourceKind::Cpp) << 25;
-        QTest::newRow("run.sh, C") << "SpeedButton11" << "run.sh" << int(SourceKind::C) << 10;
-        QTest::newRow("run.sh, C++") << "SpeedButton11" << "run.sh" << int(SourceKind::Cpp) << 10;
+        QTest::newRow("compile_run.sh, C") << "SpeedButton8"
+                                           << "compile_run.sh" << int(SourceKind::C) << 25;
+        QTest::newRow("compile_run.sh, C++") << "SpeedButton8"
+                                             << "compile_run.sh" << int(SourceKind::Cpp) << 25;
+        QTest::newRow("run.sh, C") << "SpeedButton11"
+                                   << "run.sh" << int(SourceKind::C) << 10;
+        QTest::newRow("run.sh, C++") << "SpeedButton11"
+                                     << "run.sh" << int(SourceKind::Cpp) << 10;
     }
     // Saved, written, made runnable (755) and started from its folder in a terminal window.
     void scripts()
@@ -338,16 +355,20 @@ private slots:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no terminal") << "terminal" << "Could not detect X-Terminal program";
-        QTest::newRow("would overwrite a source") << "overwrite" << "Компиляция не начата";
-        QTest::newRow("no document") << "nofile" << "Не удалось записать файл";
+        QTest::newRow("no terminal") << "terminal"
+                                     << "Could not detect X-Terminal program";
+        QTest::newRow("would overwrite a source") << "overwrite"
+                                                  << "Компиляция не начата";
+        QTest::newRow("no document") << "nofile"
+                                     << "Не удалось записать файл";
     }
     void scriptFailuresAreReported()
     {
         QFETCH(QString, situation);
         QFETCH(QString, message);
-        StandInTerminal terminal(situation == "terminal" ? QStringLiteral("unrelated") : QStringLiteral("xterm"), 0,
-                                 situation != "terminal");
+        StandInTerminal terminal(situation == "terminal" ? QStringLiteral("unrelated")
+                                                         : QStringLiteral("xterm"),
+                                 0, situation != "terminal");
         terminal.link("chmod", "/bin/chmod");
         TavoFixture f;
         if (situation == "overwrite")

@@ -47,8 +47,9 @@ QByteArray compileRunText(const char *compiler, const QByteArray &compileLine, c
     return text;
 }
 
-BuildScripts::BuildSettings settings(Language language, const QString &source, const QString &base, bool strip,
-                                     bool compress, const QString &gtk = {}, const QString &programDir = "/opt/tavo/")
+BuildScripts::BuildSettings settings(Language language, const QString &source, const QString &base,
+                                     bool strip, bool compress, const QString &gtk = {},
+                                     const QString &programDir = "/opt/tavo/")
 {
     BuildScripts::BuildSettings s;
     s.language = language;
@@ -77,7 +78,8 @@ private slots:
             << compileRunText("gcc", "gcc  prog.c -o prog ", "", "", "./prog") << 23;
         QTest::newRow("C++, strip and upx")
             << BuildScripts::compileRun(settings(Language::Cpp, "prog.cpp", "prog", true, true))
-            << compileRunText("g++", "g++  prog.cpp -o prog ", "strip prog", "/opt/tavo/upx prog", "./prog") << 25;
+            << compileRunText("g++", "g++  prog.cpp -o prog ", "strip prog", "/opt/tavo/upx prog", "./prog")
+            << 25;
         QTest::newRow("C++, strip only")
             << BuildScripts::compileRun(settings(Language::Cpp, "prog.cpp", "prog", true, false))
             << compileRunText("g++", "g++  prog.cpp -o prog ", "strip prog", "", "./prog") << 24;
@@ -87,15 +89,17 @@ private slots:
         QTest::newRow("GTK flags after one space")
             << BuildScripts::compileRun(settings(Language::Cpp, "w.cpp", "w", false, false,
                                                  "`pkg-config --cflags --libs gtk+-3.0`"))
-            << compileRunText("g++", "g++  w.cpp -o w `pkg-config --cflags --libs gtk+-3.0`", "", "", "./w") << 23;
+            << compileRunText("g++", "g++  w.cpp -o w `pkg-config --cflags --libs gtk+-3.0`", "", "", "./w")
+            << 23;
         QTest::newRow("empty base name")
             << BuildScripts::compileRun(settings(Language::Cpp, "a.c", "", false, false))
             << compileRunText("g++", "g++  a.c -o  ", "", "", "./") << 23;
         QTest::newRow("shell-special names single-quoted")
-            << BuildScripts::compileRun(settings(Language::Cpp, "a$(touch PWNED).cpp", "a$(touch PWNED)", true, true,
-                                                 {}, "/opt/my tavo/"))
-            << compileRunText("g++", "g++  'a$(touch PWNED).cpp' -o 'a$(touch PWNED)' ", "strip 'a$(touch PWNED)'",
-                              "'/opt/my tavo/'upx 'a$(touch PWNED)'", "./'a$(touch PWNED)'")
+            << BuildScripts::compileRun(settings(Language::Cpp, "a$(touch PWNED).cpp", "a$(touch PWNED)",
+                                                 true, true, {}, "/opt/my tavo/"))
+            << compileRunText("g++", "g++  'a$(touch PWNED).cpp' -o 'a$(touch PWNED)' ",
+                              "strip 'a$(touch PWNED)'", "'/opt/my tavo/'upx 'a$(touch PWNED)'",
+                              "./'a$(touch PWNED)'")
             << 25;
         QTest::newRow("Cyrillic name stays as it is")
             << BuildScripts::compileRun(settings(Language::C, "привет.c", "привет", false, false))
@@ -129,23 +133,25 @@ private slots:
         QFETCH(int, after);
         const QByteArray banner = QString(before, QLatin1Char('-')).toUtf8() + words.toUtf8() +
                                   QString(after, QLatin1Char('-')).toUtf8();
-        QVERIFY(BuildScripts::compileRun(settings(Language::Cpp, "p.cpp", "p", false, false)).contains(banner));
+        QVERIFY(
+            BuildScripts::compileRun(settings(Language::Cpp, "p.cpp", "p", false, false)).contains(banner));
         QVERIFY(BuildScripts::compileRun(settings(Language::Cpp, "p.cpp", "p", false, false))
                     .contains("echo \"" + QByteArray(55, '-') + "\" \n"));
     }
 
     void runScript()
     {
-        QCOMPARE(BuildScripts::run("prog"), QByteArray("#!/bin/bash\n"
-                                                       "\n"
-                                                       "echo \" \"\n"
-                                                       "echo \"------------------------Запуск программы----------------\"\n"
-                                                       "echo \" \"\n"
-                                                       "./prog\n"
-                                                       "echo \" \"\n"
-                                                       "echo \"------------------------Конец программы-----------------\"\n"
-                                                       "echo \" \"\n"
-                                                       "read p\n"));
+        QCOMPARE(BuildScripts::run("prog"),
+                 QByteArray("#!/bin/bash\n"
+                            "\n"
+                            "echo \" \"\n"
+                            "echo \"------------------------Запуск программы----------------\"\n"
+                            "echo \" \"\n"
+                            "./prog\n"
+                            "echo \" \"\n"
+                            "echo \"------------------------Конец программы-----------------\"\n"
+                            "echo \" \"\n"
+                            "read p\n"));
         QVERIFY(BuildScripts::run("it's; me").contains("\n./'it'\\''s; me'\n"));
     }
 
@@ -153,14 +159,20 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("word");
-        QTest::newRow("plain") << "prog-1_x.y+z" << "prog-1_x.y+z";
-        QTest::newRow("Cyrillic") << "привет" << "привет";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("space") << "my prog" << "'my prog'";
-        QTest::newRow("single quote") << "it's" << "'it'\\''s'";
+        QTest::newRow("plain") << "prog-1_x.y+z"
+                               << "prog-1_x.y+z";
+        QTest::newRow("Cyrillic") << "привет"
+                                  << "привет";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("space") << "my prog"
+                               << "'my prog'";
+        QTest::newRow("single quote") << "it's"
+                                      << "'it'\\''s'";
         for (const char c : QByteArrayLiteral("$`\\\";&|<>()*?[]#~!{}\t\n"))
-            QTest::newRow(qPrintable(QStringLiteral("char %1").arg(int(c)))) << "a" + QString(QLatin1Char(c)) + "b"
-                                                                             << "'a" + QString(QLatin1Char(c)) + "b'";
+            QTest::newRow(qPrintable(QStringLiteral("char %1").arg(int(c))))
+                << "a" + QString(QLatin1Char(c)) + "b"
+                << "'a" + QString(QLatin1Char(c)) + "b'";
     }
     void shellWord()
     {
@@ -173,8 +185,9 @@ private slots:
     void bashReadsNamesBack()
     {
         QTemporaryDir dir;
-        const QStringList names{"a$(touch PWNED)", "it's", "x;touch PWNED", "`touch PWNED`", "a b\tc\nd", "*", "~",
-                                "!x", "{a,b}", "#c"};
+        const QStringList names{
+            "a$(touch PWNED)", "it's", "x;touch PWNED", "`touch PWNED`", "a b\tc\nd", "*", "~", "!x",
+            "{a,b}",           "#c"};
         for (const QString &name : names) {
             QProcess bash;
             bash.setWorkingDirectory(dir.path());

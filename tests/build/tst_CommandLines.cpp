@@ -17,17 +17,18 @@ private slots:
         QTest::newRow("C++ compile") << compile(Language::Cpp, "prog.cpp", "prog") << "g++ prog.cpp -o prog";
         QTest::newRow("C++ on test.c") << compile(Language::Cpp, "test.c", "te") << "g++ test.c -o te";
         QTest::newRow("strip") << strip("prog") << "strip prog";
-        QTest::newRow("C compress: upx from PATH") << compress(Language::C, "prog", "/opt/tavo/") << "upx prog";
+        QTest::newRow("C compress: upx from PATH")
+            << compress(Language::C, "prog", "/opt/tavo/") << "upx prog";
         QTest::newRow("C++ compress: upx beside the editor")
             << compress(Language::Cpp, "prog", "/opt/my tavo/") << "\"/opt/my tavo/upx\" prog";
         QTest::newRow("run") << run("/home/u/work", "prog") << "\"/home/u/work\"/prog";
         QTest::newRow("run in the root") << run("/", "prog") << "\"/\"/prog";
         QTest::newRow("chmod") << chmod("compile_run.sh") << "chmod 755 compile_run.sh";
-        QTest::newRow("script start") << startScript("/home/u/my work", "compile_run.sh")
-                                      << "\"/home/u/my work\"/compile_run.sh";
+        QTest::newRow("script start")
+            << startScript("/home/u/my work", "compile_run.sh") << "\"/home/u/my work\"/compile_run.sh";
         // Names with white space or quotes are quoted so that the compiler gets one file.
-        QTest::newRow("space in names") << compile(Language::Cpp, "my prog.cpp", "my prog")
-                                        << "g++ \"my prog.cpp\" -o \"my prog\"";
+        QTest::newRow("space in names")
+            << compile(Language::Cpp, "my prog.cpp", "my prog") << "g++ \"my prog.cpp\" -o \"my prog\"";
         QTest::newRow("double quote in a name") << strip("say\"hi\"") << "strip 'say\"hi\"'";
         QTest::newRow("single quote in a name") << strip("it's") << "strip \"it's\"";
         QTest::newRow("shell characters need no quotes here")
@@ -48,8 +49,9 @@ private slots:
     {
         QTest::addColumn<QString>("dir");
         QTest::addColumn<QString>("name");
-        const char *const names[] = {"prog", "my prog", "a$(touch PWNED)", "it's", "say \"hi\"", "a'b\"c d",
-                                     "\"", "'", "x \"'\" y", "tab\there", "new\nline", "; ls", "`id`", "привет мир"};
+        const char *const names[] = {
+            "prog", "my prog",   "a$(touch PWNED)", "it's",      "say \"hi\"", "a'b\"c d", "\"",
+            "'",    "x \"'\" y", "tab\there",       "new\nline", "; ls",       "`id`",     "привет мир"};
         for (const char *n : names)
             QTest::newRow(n) << QString::fromUtf8("/home/u/") + QString::fromUtf8(n) << QString::fromUtf8(n);
     }

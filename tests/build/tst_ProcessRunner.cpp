@@ -148,10 +148,10 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("words");
         QTest::newRow("run line") << "\"/home/u/my work\"/prog" << QStringList{"/home/u/my work/prog"};
-        QTest::newRow("shell text stays text") << "\"/tmp/a;b\"/\"x$(touch PWNED)`id`\""
-                                               << QStringList{"/tmp/a;b/x$(touch PWNED)`id`"};
-        QTest::newRow("compile line") << "g++ \"my prog.cpp\" -o \"my prog\""
-                                      << QStringList{"g++", "my prog.cpp", "-o", "my prog"};
+        QTest::newRow("shell text stays text")
+            << "\"/tmp/a;b\"/\"x$(touch PWNED)`id`\"" << QStringList{"/tmp/a;b/x$(touch PWNED)`id`"};
+        QTest::newRow("compile line")
+            << "g++ \"my prog.cpp\" -o \"my prog\"" << QStringList{"g++", "my prog.cpp", "-o", "my prog"};
         QTest::newRow("quote in a folder") << "'/home/\"q\"'/p" << QStringList{"/home/\"q\"/p"};
     }
     void terminalGetsTheWordsAsArguments()
@@ -185,9 +185,12 @@ private slots:
         QTest::addColumn<QByteArray>("session");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("option");
-        QTest::newRow("gnome") << QByteArray("gnome") << "gnome-terminal" << "--";
-        QTest::newRow("xfce") << QByteArray("XFCE") << "xfce4-terminal" << "-x";
-        QTest::newRow("kde") << QByteArray("kde-plasma") << "konsole" << "-e";
+        QTest::newRow("gnome") << QByteArray("gnome") << "gnome-terminal"
+                               << "--";
+        QTest::newRow("xfce") << QByteArray("XFCE") << "xfce4-terminal"
+                              << "-x";
+        QTest::newRow("kde") << QByteArray("kde-plasma") << "konsole"
+                             << "-e";
     }
     void terminalForms()
     {

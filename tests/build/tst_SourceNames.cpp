@@ -18,20 +18,45 @@ private slots:
         QTest::addColumn<QString>("directory");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("base");
-        QTest::newRow("C file in a folder") << "/home/u/work/prog.c" << true << "/home/u/work" << "prog.c" << "prog";
-        QTest::newRow("C++ file without a folder") << "prog.cpp" << false << "" << "prog.cpp" << "prog";
-        QTest::newRow("test.c under C++ loses 4 bytes") << "/w/test.c" << false << "/w" << "test.c" << "te";
-        QTest::newRow("a.c under C++ leaves nothing") << "/w/a.c" << false << "/w" << "a.c" << "";
-        QTest::newRow("a.cpp under C keeps a.c") << "/w/a.cpp" << true << "/w" << "a.cpp" << "a.c";
-        QTest::newRow("file in the root") << "/prog.c" << true << "/" << "prog.c" << "prog";
-        QTest::newRow("backslash separates too") << "/w/sub\\prog.cpp" << false << "/w/sub" << "prog.cpp" << "prog";
-        QTest::newRow("relative with a folder") << "sub/x.c" << true << "sub" << "x.c" << "x";
-        QTest::newRow("cut counts bytes, not letters") << "/w/привет.c" << true << "/w" << "привет.c" << "привет";
-        QTest::newRow("Cyrillic under C++") << "/w/привет.c" << false << "/w" << "привет.c" << "приве";
-        QTest::newRow("a split letter is dropped whole") << "/w/aпc" << true << "/w" << "aпc" << "a";
+        QTest::newRow("C file in a folder") << "/home/u/work/prog.c" << true << "/home/u/work"
+                                            << "prog.c"
+                                            << "prog";
+        QTest::newRow("C++ file without a folder") << "prog.cpp" << false << ""
+                                                   << "prog.cpp"
+                                                   << "prog";
+        QTest::newRow("test.c under C++ loses 4 bytes") << "/w/test.c" << false << "/w"
+                                                        << "test.c"
+                                                        << "te";
+        QTest::newRow("a.c under C++ leaves nothing") << "/w/a.c" << false << "/w"
+                                                      << "a.c"
+                                                      << "";
+        QTest::newRow("a.cpp under C keeps a.c") << "/w/a.cpp" << true << "/w"
+                                                 << "a.cpp"
+                                                 << "a.c";
+        QTest::newRow("file in the root") << "/prog.c" << true << "/"
+                                          << "prog.c"
+                                          << "prog";
+        QTest::newRow("backslash separates too") << "/w/sub\\prog.cpp" << false << "/w/sub"
+                                                 << "prog.cpp"
+                                                 << "prog";
+        QTest::newRow("relative with a folder") << "sub/x.c" << true << "sub"
+                                                << "x.c"
+                                                << "x";
+        QTest::newRow("cut counts bytes, not letters") << "/w/привет.c" << true << "/w"
+                                                       << "привет.c"
+                                                       << "привет";
+        QTest::newRow("Cyrillic under C++") << "/w/привет.c" << false << "/w"
+                                            << "привет.c"
+                                            << "приве";
+        QTest::newRow("a split letter is dropped whole") << "/w/aпc" << true << "/w"
+                                                         << "aпc"
+                                                         << "a";
         QTest::newRow("spaces are part of the name") << "/my work/my prog.cpp" << false << "/my work"
-                                                     << "my prog.cpp" << "my prog";
-        QTest::newRow("empty path") << "" << false << "" << "" << "";
+                                                     << "my prog.cpp"
+                                                     << "my prog";
+        QTest::newRow("empty path") << "" << false << ""
+                                    << ""
+                                    << "";
     }
     void names()
     {
@@ -52,11 +77,16 @@ private slots:
         QTest::addColumn<int>("existing");
         QTest::addColumn<QString>("mentions"); // empty: the compile may go on
         using E = OutputGuard::Existing;
-        QTest::newRow("new program") << "prog.c" << "prog" << int(E::Nothing) << "";
-        QTest::newRow("earlier build replaced") << "prog.c" << "prog" << int(E::Program) << "";
-        QTest::newRow("empty base name") << "a.c" << "" << int(E::Nothing) << "«a.c»";
-        QTest::newRow("base equals source") << "x" << "x" << int(E::Other) << "«x»";
-        QTest::newRow("another source would be lost") << "a.cpp" << "a.c" << int(E::Other) << "«a.c»";
+        QTest::newRow("new program") << "prog.c"
+                                     << "prog" << int(E::Nothing) << "";
+        QTest::newRow("earlier build replaced") << "prog.c"
+                                                << "prog" << int(E::Program) << "";
+        QTest::newRow("empty base name") << "a.c"
+                                         << "" << int(E::Nothing) << "«a.c»";
+        QTest::newRow("base equals source") << "x"
+                                            << "x" << int(E::Other) << "«x»";
+        QTest::newRow("another source would be lost") << "a.cpp"
+                                                      << "a.c" << int(E::Other) << "«a.c»";
     }
     void refusal()
     {
@@ -83,7 +113,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         };
-        write("prog", QByteArray("\x7F" "ELF\x02\x01\x01", 7));
+        write("prog", QByteArray("\x7F"
+                                 "ELF\x02\x01\x01",
+                                 7));
         write("a.c", "int main(){}\n");
         write("empty", "");
         QDir().mkdir(QStringLiteral("folder"));

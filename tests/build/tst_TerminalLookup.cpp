@@ -27,24 +27,26 @@ private slots:
         QTest::addColumn<QStringList>("inA"); // programs in the first PATH directory
         QTest::addColumn<QStringList>("inB"); // and in the second
         QTest::addColumn<QString>("found");
-        QTest::newRow("no session: fallback order") << "" << QStringList{"rxvt"} << QStringList{"xterm", "aterm"}
-                                                    << "xterm";
-        QTest::newRow("x-terminal-emulator first") << "" << QStringList{"xterm"} << QStringList{"x-terminal-emulator"}
-                                                   << "x-terminal-emulator";
+        QTest::newRow("no session: fallback order")
+            << "" << QStringList{"rxvt"} << QStringList{"xterm", "aterm"} << "xterm";
+        QTest::newRow("x-terminal-emulator first")
+            << "" << QStringList{"xterm"} << QStringList{"x-terminal-emulator"} << "x-terminal-emulator";
         QTest::newRow("KDE in any case, anywhere in the name")
             << "Plasma-KDE" << QStringList{"xterm"} << QStringList{"konsole"} << "konsole";
-        QTest::newRow("kde without konsole falls back") << "kde" << QStringList{"xterm"} << QStringList{} << "xterm";
+        QTest::newRow("kde without konsole falls back")
+            << "kde" << QStringList{"xterm"} << QStringList{} << "xterm";
         QTest::newRow("GNOME") << "GNOME" << QStringList{"xterm"} << QStringList{"gnome-terminal"}
                                << "gnome-terminal";
-        QTest::newRow("gnome must be the whole name") << "gnome-classic" << QStringList{"xterm"}
-                                                      << QStringList{"gnome-terminal"} << "xterm";
-        QTest::newRow("Window Maker: aterm before wterm") << "WindowMaker" << QStringList{"wterm", "xterm"}
-                                                         << QStringList{"aterm"} << "aterm";
-        QTest::newRow("Window Maker: wterm") << "windowmaker" << QStringList{"wterm", "xterm"} << QStringList{}
-                                             << "wterm";
-        QTest::newRow("XFCE") << "xfce" << QStringList{"xterm"} << QStringList{"xfce4-terminal"} << "xfce4-terminal";
-        QTest::newRow("last of the list") << "" << QStringList{} << QStringList{"xfce4-terminal"}
-                                          << "xfce4-terminal";
+        QTest::newRow("gnome must be the whole name")
+            << "gnome-classic" << QStringList{"xterm"} << QStringList{"gnome-terminal"} << "xterm";
+        QTest::newRow("Window Maker: aterm before wterm")
+            << "WindowMaker" << QStringList{"wterm", "xterm"} << QStringList{"aterm"} << "aterm";
+        QTest::newRow("Window Maker: wterm")
+            << "windowmaker" << QStringList{"wterm", "xterm"} << QStringList{} << "wterm";
+        QTest::newRow("XFCE") << "xfce" << QStringList{"xterm"} << QStringList{"xfce4-terminal"}
+                              << "xfce4-terminal";
+        QTest::newRow("last of the list")
+            << "" << QStringList{} << QStringList{"xfce4-terminal"} << "xfce4-terminal";
         QTest::newRow("nothing") << "kde" << QStringList{"urxvt"} << QStringList{} << "";
     }
     void find()
@@ -91,9 +93,12 @@ private slots:
         QTest::addColumn<QString>("option");
         for (const char *name : {"xterm", "konsole", "x-terminal-emulator", "aterm", "wterm", "rxvt"})
             QTest::newRow(name) << name << "-e";
-        QTest::newRow("gnome-terminal") << "gnome-terminal" << "--";
-        QTest::newRow("xfce4-terminal") << "xfce4-terminal" << "-x";
-        QTest::newRow("by path") << "/usr/bin/gnome-terminal" << "--";
+        QTest::newRow("gnome-terminal") << "gnome-terminal"
+                                        << "--";
+        QTest::newRow("xfce4-terminal") << "xfce4-terminal"
+                                        << "-x";
+        QTest::newRow("by path") << "/usr/bin/gnome-terminal"
+                                 << "--";
     }
     void forms()
     {

@@ -15,23 +15,28 @@ private slots:
         QTest::newRow("plain words") << "g++ prog.cpp -o prog" << QStringList{"g++", "prog.cpp", "-o", "prog"}
                                      << QStringList{"g++", "prog.cpp", "-o", "prog"};
         QTest::newRow("tabs, line ends, runs of white space")
-            << " \tstrip\r\n  prog \n" << QStringList{"strip", "prog"} << QStringList{"strip", "prog"};
+            << " \tstrip\r\n  prog \n"
+            << QStringList{"strip", "prog"} << QStringList{"strip", "prog"};
         QTest::newRow("outer double pair removed, space kept")
             << "\"/opt/my tavo/upx\" prog" << QStringList{"/opt/my tavo/upx", "prog"}
             << QStringList{"/opt/my tavo/upx", "prog"};
-        QTest::newRow("outer single pair removed") << "'a b' c" << QStringList{"a b", "c"} << QStringList{"a b", "c"};
+        QTest::newRow("outer single pair removed")
+            << "'a b' c" << QStringList{"a b", "c"} << QStringList{"a b", "c"};
         QTest::newRow("quoted stretch followed by text keeps its quotes")
             << "\"/home/u/my work\"/prog" << QStringList{"\"/home/u/my work\"/prog"}
             << QStringList{"/home/u/my work/prog"};
-        QTest::newRow("quotes inside a word stay") << "a\"b c\"d" << QStringList{"a\"b c\"d"} << QStringList{"ab cd"};
+        QTest::newRow("quotes inside a word stay")
+            << "a\"b c\"d" << QStringList{"a\"b c\"d"} << QStringList{"ab cd"};
         QTest::newRow("outer pair removed, inner quotes stay")
             << "\"a\"b\"c\"" << QStringList{"a\"b\"c"} << QStringList{"abc"};
         QTest::newRow("single quote inside double quotes is a character")
             << "\"it's here\" x" << QStringList{"it's here", "x"} << QStringList{"it's here", "x"};
-        QTest::newRow("mixed outer quotes are not a pair") << "\"a'" << QStringList{"\"a'"} << QStringList{"a'"};
-        QTest::newRow("unclosed quote runs to the end") << "a \"b c" << QStringList{"a", "\"b c"}
-                                                        << QStringList{"a", "b c"};
-        QTest::newRow("empty words dropped") << "\"\" x '' y" << QStringList{"x", "y"} << QStringList{"x", "y"};
+        QTest::newRow("mixed outer quotes are not a pair")
+            << "\"a'" << QStringList{"\"a'"} << QStringList{"a'"};
+        QTest::newRow("unclosed quote runs to the end")
+            << "a \"b c" << QStringList{"a", "\"b c"} << QStringList{"a", "b c"};
+        QTest::newRow("empty words dropped")
+            << "\"\" x '' y" << QStringList{"x", "y"} << QStringList{"x", "y"};
         QTest::newRow("empty line") << " \t " << QStringList{} << QStringList{};
         QTest::newRow("shell characters are plain text")
             << "a$(touch PWNED);b `x` |c" << QStringList{"a$(touch", "PWNED);b", "`x`", "|c"}

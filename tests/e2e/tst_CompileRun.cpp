@@ -42,9 +42,16 @@ QByteArray readOr(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool isProgram(const QString &path) { return readOr(path).startsWith("\x7F" "ELF"); }
+bool isProgram(const QString &path)
+{
+    return readOr(path).startsWith("\x7F"
+                                   "ELF");
+}
 
-int xdotool(const QStringList &arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments); }
+int xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
 
 } // namespace
 
@@ -100,7 +107,11 @@ private slots:
             ::kill(pid_t(pid), SIGTERM);
         m_terminals.clear();
         // No window of this case may be left for the next one to find.
-        QVERIFY(QTest::qWaitFor([] { return xdotool({"search", "--onlyvisible", "--class", "XTerm"}) != 0; }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [] {
+                return xdotool({"search", "--onlyvisible", "--class", "XTerm"}) != 0;
+            },
+            20000));
         m_f.reset();
     }
 
@@ -177,12 +188,14 @@ private slots:
         m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(false);
         const QString marker = dir + "/enter-pressed";
         QProcess helper;
-        helper.start(QStringLiteral("sh"),
-                     {"-c", "for i in $(seq 240); do"
-                            "  w=$(xdotool search --onlyvisible --class XTerm | head -n 1);"
-                            "  if [ -n \"$w\" ]; then sleep 1; : > \"$1\"; xdotool windowfocus --sync \"$w\" key Return;"
-                            "  exit 0; fi; sleep 0.25; done; exit 1",
-                      "helper", marker});
+        helper.start(
+            QStringLiteral("sh"),
+            {"-c",
+             "for i in $(seq 240); do"
+             "  w=$(xdotool search --onlyvisible --class XTerm | head -n 1);"
+             "  if [ -n \"$w\" ]; then sleep 1; : > \"$1\"; xdotool windowfocus --sync \"$w\" key Return;"
+             "  exit 0; fi; sleep 0.25; done; exit 1",
+             "helper", marker});
         QVERIFY(helper.waitForStarted());
         click("SpeedButton1");
         QVERIFY(QFile::exists(marker));
