@@ -1,6 +1,7 @@
 // The desktop launcher: the entry's exact text, and the command that writes it once.
 #include "launcher/DesktopEntry.h"
 
+#include "app/ErrorReport.h"
 #include "app/SharedState.h"
 #include "support/TestSupport.h"
 #include "ui/Unit1.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QByteArray entryFor(const QByteArray &dir)
@@ -20,6 +22,25 @@ QByteArray entryFor(const QByteArray &dir)
            "Path=" +
            dir + "/\nTerminal=false\nStartupNotify=false\nCategories=Application;Development\n";
 }
+// The folder refuses new files for as long as this lives; root, who may write anywhere, acts as
+// the ordinary user "nobody" meanwhile.
+struct LockedFolder
+{
+    QByteArray name;
+    bool root = ::geteuid() == 0;
+    explicit LockedFolder(const QString &folder) : name(QFile::encodeName(folder))
+    {
+        ::chmod(name.constData(), 0555);
+        if (root && ::seteuid(65534) != 0)
+            qFatal("cannot act as nobody");
+    }
+    ~LockedFolder()
+    {
+        if (root && ::seteuid(0) != 0)
+            qFatal("cannot return to root");
+        ::chmod(name.constData(), 0700);
+    }
+};
 } // namespace
 
 class TestDesktopEntry : public QObject
@@ -95,6 +116,21 @@ private slots:
         QCOMPARE(app.reports.size(), 1);
         QVERIFY2(app.reports.first().contains("gone"), qPrintable(app.reports.first()));
         QVERIFY(!QFile::exists(app.workDir() + "/gone/TAVO.desktop"));
+    }
+
+    void unwritableFolderIsReported()
+    {
+        TavoFixture app;
+        {
+            LockedFolder locked(app.programDir());
+            ErrorReport::guarded(ErrorReport::Guard::Report, [&] { app.form()->MenuItem58Click(); });
+        }
+        QCOMPARE(app.reports.size(), 1);
+        QVERIFY2(app.reports.first().contains("TAVO.desktop") &&
+                     app.reports.first().contains("нет прав доступа"),
+                 qPrintable(app.reports.first()));
+        QVERIFY(!QFile::exists(app.programDir() + "TAVO.desktop"));
+        QCOMPARE(QDir::currentPath() + '/', app.programDir()); // entered before the write failed
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kGtk2 = QStringLiteral("`pkg-config --cflags --libs gtk+-2.0`");
@@ -35,6 +37,25 @@ void activate()
     QEvent event(QEvent::WindowActivate);
     QCoreApplication::sendEvent(Form2, &event);
 }
+// The folder refuses new files for as long as this lives; root, who may write anywhere, acts as
+// the ordinary user "nobody" meanwhile.
+struct LockedFolder
+{
+    QByteArray name;
+    bool root = ::geteuid() == 0;
+    explicit LockedFolder(const QString &folder) : name(QFile::encodeName(folder))
+    {
+        ::chmod(name.constData(), 0555);
+        if (root && ::seteuid(65534) != 0)
+            qFatal("cannot act as nobody");
+    }
+    ~LockedFolder()
+    {
+        if (root && ::seteuid(0) != 0)
+            qFatal("cannot return to root");
+        ::chmod(name.constData(), 0700);
+    }
+};
 } // namespace
 
 class TestSettings : public QObject
@@ -171,6 +192,27 @@ private slots:
         QVERIFY(Form2->isVisible());
         QCOMPARE(GtkIndex, 2);
         QCOMPARE(GtkFlags, kGtk3);
+    }
+
+    // In a folder that allows no writing, the old gcc.ini stays whole and the failure is reported.
+    void lockedFolderKeepsOldFile()
+    {
+        const QByteArray old("[System]\ngtk_index=1\n\n[Other]\nkey=1\n");
+        TavoFixture app({}, {{"gcc.ini", old}});
+        const QString path = app.programDir() + "gcc.ini";
+        ::chmod(QFile::encodeName(path).constData(), 0444);
+        Form2->show();
+        activate();
+        box2()->click();
+        {
+            LockedFolder locked(app.programDir());
+            control<QPushButton>("Button3")->click();
+        }
+        QCOMPARE(app.reports.size(), 1);
+        QVERIFY2(app.reports.first().contains("нет прав доступа"), qPrintable(app.reports.first()));
+        QCOMPARE(TestFiles::read(path), old);
+        QVERIFY(Form2->isVisible());
+        QCOMPARE(GtkIndex, 2);
     }
 
     // "Закрыть" keeps the choice for this run but writes nothing.
