@@ -34,11 +34,13 @@ QString find(const QString &desktopSession, const QString &pathVariable)
 
 QStringList arguments(const QString &terminal, const QStringList &words)
 {
+    // These two hand the window to a server and return at once unless told to stay until the
+    // command ends; without that, a wait for the compile would not wait for it.
     const QString name = QFileInfo(terminal).fileName();
     if (name == QLatin1String("gnome-terminal"))
-        return QStringList{QStringLiteral("--")} + words;
+        return QStringList{QStringLiteral("--wait"), QStringLiteral("--")} + words;
     if (name == QLatin1String("xfce4-terminal"))
-        return QStringList{QStringLiteral("-x")} + words;
+        return QStringList{QStringLiteral("--disable-server"), QStringLiteral("-x")} + words;
     return QStringList{QStringLiteral("-e")} + words;
 }
 

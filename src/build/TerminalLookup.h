@@ -13,7 +13,8 @@ QStringList candidates(const QString &desktopSession);
 QString find(const QString &desktopSession, const QString &pathVariable);
 
 // The terminal's arguments that make it run words as a program and its arguments, each word
-// one argument: "-e" for most, "--" for gnome-terminal, "-x" for xfce4-terminal.
+// one argument: "-e" for most, "--wait --" for gnome-terminal, "--disable-server -x" for
+// xfce4-terminal (both of which would otherwise return before the command has ended).
 QStringList arguments(const QString &terminal, const QStringList &words);
 
 } // namespace TerminalLookup

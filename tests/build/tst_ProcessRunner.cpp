@@ -184,19 +184,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("session");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("option");
-        QTest::newRow("gnome") << QByteArray("gnome") << "gnome-terminal"
-                               << "--";
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("gnome") << QByteArray("gnome") << "gnome-terminal" << QStringList{"--wait", "--"};
         QTest::newRow("xfce") << QByteArray("XFCE") << "xfce4-terminal"
-                              << "-x";
-        QTest::newRow("kde") << QByteArray("kde-plasma") << "konsole"
-                             << "-e";
+                              << QStringList{"--disable-server", "-x"};
+        QTest::newRow("kde") << QByteArray("kde-plasma") << "konsole" << QStringList{"-e"};
     }
     void terminalForms()
     {
         QFETCH(QByteArray, session);
         QFETCH(QString, name);
-        QFETCH(QString, option);
+        QFETCH(QStringList, options);
         StandInTerminal terminal(name);
         qputenv("DESKTOP_SESSION", session);
         ProcessRunner runner(ProcessRunner::Console::NewTerminal);
@@ -204,7 +202,7 @@ private slots:
         runner.start();
         runner.waitForExit();
         QCOMPARE(runner.terminal(), name);
-        QCOMPARE(terminal.calls().value(0).arguments, (QStringList{option, "/a b/c"}));
+        QCOMPARE(terminal.calls().value(0).arguments, options + QStringList{"/a b/c"});
     }
 
     // None found: the start fails and the next one looks again; once found, it stays.

@@ -90,22 +90,19 @@ private slots:
     void forms_data()
     {
         QTest::addColumn<QString>("terminal");
-        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("options");
         for (const char *name : {"xterm", "konsole", "x-terminal-emulator", "aterm", "wterm", "rxvt"})
-            QTest::newRow(name) << name << "-e";
-        QTest::newRow("gnome-terminal") << "gnome-terminal"
-                                        << "--";
-        QTest::newRow("xfce4-terminal") << "xfce4-terminal"
-                                        << "-x";
-        QTest::newRow("by path") << "/usr/bin/gnome-terminal"
-                                 << "--";
+            QTest::newRow(name) << name << QStringList{"-e"};
+        QTest::newRow("gnome-terminal") << "gnome-terminal" << QStringList{"--wait", "--"};
+        QTest::newRow("xfce4-terminal") << "xfce4-terminal" << QStringList{"--disable-server", "-x"};
+        QTest::newRow("by path") << "/usr/bin/gnome-terminal" << QStringList{"--wait", "--"};
     }
     void forms()
     {
         QFETCH(QString, terminal);
-        QFETCH(QString, option);
+        QFETCH(QStringList, options);
         const QStringList words{"/home/u/my work/prog", "a b"};
-        QCOMPARE(TerminalLookup::arguments(terminal, words), QStringList{option} + words);
+        QCOMPARE(TerminalLookup::arguments(terminal, words), options + words);
     }
 };
 
