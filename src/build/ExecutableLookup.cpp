@@ -20,10 +20,10 @@ QString inPath(const QString &name, const QString &pathVariable)
 
 QString find(const QString &name, const QString &pathVariable)
 {
+    if (!name.contains(QLatin1Char('/')))
+        return inPath(name, pathVariable);
     const QFileInfo direct(name);
-    if (!name.isEmpty() && direct.isFile())
-        return direct.absoluteFilePath();
-    return inPath(name, pathVariable);
+    return direct.isFile() ? direct.absoluteFilePath() : QString();
 }
 
 QString currentPath()

@@ -9,8 +9,9 @@ namespace ExecutableLookup {
 // empty when none does.
 QString inPath(const QString &name, const QString &pathVariable);
 
-// name itself when it is an existing file (made absolute against the working directory),
-// otherwise inPath(name, pathVariable).
+// A name with a "/" is a file (made absolute against the working directory) and is found when it
+// exists; a bare name is looked up with inPath, never in the working directory, so that a pupil's
+// program called chmod or xterm is not started in place of the system's.
 QString find(const QString &name, const QString &pathVariable);
 
 // The PATH of the running process.

@@ -6,6 +6,7 @@
 #include "StandInTerminal.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,6 +167,32 @@ private slots:
         QCOMPARE(terminal.calls().size(), 1);
         QCOMPARE(terminal.calls()[0].arguments, QStringList{"-e"} + words);
         QVERIFY(!QFile::exists("PWNED"));
+    }
+
+    // A pupil's program that shares a name with the terminal or chmod is never started for them.
+    void programsInTheFolderAreNotTakenForTools()
+    {
+        StandInTerminal terminal;
+        for (const char *name : {"x-terminal-emulator", "chmod"}) {
+            QFile fake(name);
+            QVERIFY(fake.open(QIODevice::WriteOnly));
+            fake.write("#!/bin/sh\ntouch WRONG\n");
+            fake.close();
+            fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QFile script("run.sh");
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.close();
+        ProcessRunner plain(ProcessRunner::Console::None), window(ProcessRunner::Console::NewTerminal);
+        plain.setCommandLine("chmod 755 run.sh");
+        plain.start();
+        plain.waitForExit();
+        window.setCommandLine("prog");
+        window.start();
+        window.waitForExit();
+        QCOMPARE(terminal.calls().size(), 1);
+        QVERIFY(QFileInfo("run.sh").isExecutable());
+        QVERIFY(!QFile::exists("WRONG"));
     }
 
     void holdingWrapperGetsTheWords()

@@ -73,18 +73,21 @@ private slots:
         QCOMPARE(ExecutableLookup::inPath("x-terminal-emulator", a.path()), QString());
     }
 
-    // An existing file is taken as it is; only a name that is none is looked up on PATH.
-    void findPrefersAnExistingFile()
+    // A bare name comes from PATH only, never from the working directory; a path is a file.
+    void bareNamesComeFromPath()
     {
         QTemporaryDir here, onPath;
         makeProgram(here.path(), "tool");
+        makeProgram(here.path(), "mine");
         makeProgram(onPath.path(), "tool");
         const QString saved = QDir::currentPath();
         QDir::setCurrent(here.path());
-        QCOMPARE(ExecutableLookup::find("tool", onPath.path()), QDir(here.path()).filePath("tool"));
-        QCOMPARE(ExecutableLookup::find("other", onPath.path()), QString());
-        QDir::setCurrent(saved);
         QCOMPARE(ExecutableLookup::find("tool", onPath.path()), QDir(onPath.path()).filePath("tool"));
+        QCOMPARE(ExecutableLookup::find("mine", onPath.path()), QString());
+        QCOMPARE(ExecutableLookup::find("./mine", onPath.path()), QDir(here.path()).filePath("mine"));
+        QCOMPARE(ExecutableLookup::find("./none", onPath.path()), QString());
+        QDir::setCurrent(saved);
+        QCOMPARE(ExecutableLookup::find(here.path() + "/mine", ""), QDir(here.path()).filePath("mine"));
     }
 
     void forms_data()
