@@ -72,7 +72,8 @@ void SynEdit::configureOptions()
     setIndentationsUseTabs(false);
     setTabWidth(8);
     setIndentationWidth(2);
-    setTabIndents(false);
+    // Shift+Tab inside the indentation takes one indent step back; elsewhere it goes to the tab stop before.
+    setTabIndents(true);
     setBackspaceUnindents(false);
     // The caret may stand beyond the end of a line.
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE | SCVS_RECTANGULARSELECTION);

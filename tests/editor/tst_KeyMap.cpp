@@ -69,6 +69,8 @@ private slots:
         QTest::newRow("Ctrl+A") << QByteArray("a|b\nc") << "Ctrl+A" << QByteArray("|ab\nc^");
         QTest::newRow("Ctrl+Shift+I") << QByteArray("a|b\ncd") << "Ctrl+Shift+I" << QByteArray("  a|b\ncd");
         QTest::newRow("Ctrl+Shift+I on a block") << QByteArray("^ab\ncd|") << "Ctrl+Shift+I" << QByteArray("^  ab\n  cd|");
+        QTest::newRow("Shift+Tab in the indentation") << QByteArray("    |x") << "Shift+Tab" << QByteArray("  |x");
+        QTest::newRow("Shift+Tab after text") << QByteArray("abcdefghij|") << "Shift+Tab" << QByteArray("abcdefgh|ij");
         QTest::newRow("Ctrl+Shift+U") << QByteArray("    a|b") << "Ctrl+Shift+U" << QByteArray("  a|b");
         QTest::newRow("Insert: overwrite") << QByteArray("a|bc") << "Insert 'X' Insert 'Y'" << QByteArray("aXY|c");
         QTest::newRow("copy, paste") << QByteArray("^ab|c") << "Ctrl+C End Ctrl+V" << QByteArray("abcab|");
