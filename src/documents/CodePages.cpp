@@ -9,6 +9,7 @@ namespace CodePages {
 namespace {
 
 // Characters of the bytes 0x80–0xFF, in byte order. Invisible characters are written as escapes.
+// clang-format off
 constexpr char16_t kCp866[] = u"АБВГДЕЖЗИЙКЛМНОП" // 0x80
                               u"РСТУФХЦЧШЩЪЫЬЭЮЯ" // 0x90
                               u"абвгдежзийклмноп" // 0xA0
@@ -27,6 +28,7 @@ constexpr char16_t kCp1251[] = u"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏ"      
                                u"РСТУФХЦЧШЩЪЫЬЭЮЯ"         // 0xD0
                                u"абвгдежзийклмноп"         // 0xE0
                                u"рстуфхцчшщъыьэюя";        // 0xF0
+// clang-format on
 
 static_assert(std::size(kCp866) == 129 && std::size(kCp1251) == 129, "128 characters per page");
 

@@ -13,6 +13,8 @@ struct Line
 };
 using Block = std::span<const Line>;
 
+// One row per line, so that each table reads like the inserted text.
+// clang-format off
 const Line kIncludeIostream[] = {
     {"#include <iostream>"},
 };
@@ -88,6 +90,7 @@ const Line kKeepWindowOpen[] = {
     {"    char ch;"},
     {"    scanf(\"%s\",&ch);", "    cin >> ch;"},
 };
+// clang-format on
 
 QByteArrayList linesOf(Block block, Language language)
 {
@@ -127,8 +130,14 @@ Block blockOf(Snippet snippet)
 
 } // namespace
 
-QByteArrayList block(Snippet snippet, Language language) { return linesOf(blockOf(snippet), language); }
+QByteArrayList block(Snippet snippet, Language language)
+{
+    return linesOf(blockOf(snippet), language);
+}
 
-QByteArrayList keepWindowOpen(Language language) { return linesOf(kKeepWindowOpen, language); }
+QByteArrayList keepWindowOpen(Language language)
+{
+    return linesOf(kKeepWindowOpen, language);
+}
 
 } // namespace Snippets

@@ -6,7 +6,18 @@
 namespace Snippets {
 
 // The blocks of the "Вставить" menu, in menu order.
-enum class Snippet { IncludeIostream, IncludeStdio, UsingNamespaceStd, Main, If, IfElse, For, While, DoWhile, Array };
+enum class Snippet {
+    IncludeIostream,
+    IncludeStdio,
+    UsingNamespaceStd,
+    Main,
+    If,
+    IfElse,
+    For,
+    While,
+    DoWhile,
+    Array
+};
 
 // Which variant a body line takes: a printf line for C, a cout line for C++.
 enum class Language { C, Cpp };

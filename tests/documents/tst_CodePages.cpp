@@ -87,11 +87,11 @@ private slots:
         const QByteArray privet = "\xCF\xF0\xE8\xE2\xE5\xF2";
         QTest::newRow("Привет from CP1251") << CodePage::Cp1251 << privet << QByteArray("Привет");
         QTest::newRow("the same bytes as CP866") << CodePage::Cp866 << privet << QByteArray("╧Ёштх\xD0\x84");
-        QTest::newRow("ASCII, NUL and line ends kept") << CodePage::Cp866 << QByteArray("a\0b\nc\r", 6)
-                                                       << QByteArray("a\0b\nc\r", 6);
+        QTest::newRow("ASCII, NUL and line ends kept")
+            << CodePage::Cp866 << QByteArray("a\0b\nc\r", 6) << QByteArray("a\0b\nc\r", 6);
         QTest::newRow("empty") << CodePage::Cp1251 << QByteArray() << QByteArray();
-        QTest::newRow("UTF-8 is read byte by byte") << CodePage::Cp1251 << QByteArray("Ж")
-                                                    << QByteArray("\xD0\xA0\xE2\x80\x93");
+        QTest::newRow("UTF-8 is read byte by byte")
+            << CodePage::Cp1251 << QByteArray("Ж") << QByteArray("\xD0\xA0\xE2\x80\x93");
         QTest::newRow("DOS letters") << CodePage::Cp866 << QByteArray("\x8F\xE0\xA8\xA2\xA5\xE2 \xF0\xFC")
                                      << QByteArray("Привет Ё№");
     }
@@ -110,9 +110,11 @@ private slots:
         QTest::addColumn<QByteArray>("action");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("shown");
-        QTest::newRow("CP1251") << QByteArray("MenuItem27") << QByteArray("// \xCF\xF0\xE8\xE2\xE5\xF2\r\nx\x98\r\n")
+        QTest::newRow("CP1251") << QByteArray("MenuItem27")
+                                << QByteArray("// \xCF\xF0\xE8\xE2\xE5\xF2\r\nx\x98\r\n")
                                 << QByteArray("// Привет\nx\xC2\x98\n");
-        QTest::newRow("CP866") << QByteArray("MenuItem26") << QByteArray("// \x8F\xE0\xA8\xA2\xA5\xE2\rint a;")
+        QTest::newRow("CP866") << QByteArray("MenuItem26")
+                               << QByteArray("// \x8F\xE0\xA8\xA2\xA5\xE2\rint a;")
                                << QByteArray("// Привет\nint a;\n");
         QTest::newRow("empty file") << QByteArray("MenuItem27") << QByteArray() << QByteArray();
     }

@@ -54,15 +54,18 @@ private slots:
         QTest::addColumn<QByteArray>("action");
         QTest::addColumn<SourceKind>("kind");
         QTest::addColumn<QByteArrayList>("block");
-        const auto row = [](const char *name, const char *action, SourceKind kind, const QByteArrayList &block) {
+        const auto row = [](const char *name, const char *action, SourceKind kind,
+                            const QByteArrayList &block) {
             QTest::newRow(name) << QByteArray(action) << kind << block;
         };
         row("#include <iostream>", "MenuItem48", SourceKind::Cpp, {"#include <iostream>"});
         row("#include <stdio.h>", "MenuItem49", SourceKind::C, {"#include <stdio.h>"});
         row("using namespace std;", "MenuItem50", SourceKind::Cpp, {"using namespace std;"});
         row("Main()", "MenuItem51", SourceKind::C, {"int main()", "  {", "  ", "  }"});
-        row("IF, C++", "MenuItem52", SourceKind::Cpp, {"  int a;", "  if(a == 8)", "  {", "    cout << \"a == 8\";", "  }"});
-        row("IF, C", "MenuItem52", SourceKind::C, {"  int a;", "  if(a == 8)", "  {", "    printf(\"a == 8\");", "  }"});
+        row("IF, C++", "MenuItem52", SourceKind::Cpp,
+            {"  int a;", "  if(a == 8)", "  {", "    cout << \"a == 8\";", "  }"});
+        row("IF, C", "MenuItem52", SourceKind::C,
+            {"  int a;", "  if(a == 8)", "  {", "    printf(\"a == 8\");", "  }"});
         row("IF, header takes C++", "MenuItem52", SourceKind::Header,
             {"  int a;", "  if(a == 8)", "  {", "    cout << \"a == 8\";", "  }"});
         row("IF ELSE, C++", "MenuItem53", SourceKind::Cpp,
@@ -71,7 +74,8 @@ private slots:
         row("IF ELSE, C", "MenuItem53", SourceKind::C,
             {"  int a;", "  if(a == 8)", "  {", "    printf(\"a == 8\");", "  }", "  else", "  {",
              "    printf(\"a == 21\");", "  }"});
-        row("FOR, C++", "MenuItem54", SourceKind::Cpp, {"  for (int i = 0; i < 15; i++)", "  {", "    cout << i;", "  }"});
+        row("FOR, C++", "MenuItem54", SourceKind::Cpp,
+            {"  for (int i = 0; i < 15; i++)", "  {", "    cout << i;", "  }"});
         row("FOR, C", "MenuItem54", SourceKind::C,
             {"  for (int i = 0; i < 15; i++)", "  {", "    printf(\"%d\", i);", "  }"});
         row("WHILE, C++", "MenuItem55", SourceKind::Cpp,
@@ -104,9 +108,11 @@ private slots:
         QTest::addColumn<SourceKind>("kind");
         QTest::addColumn<QByteArrayList>("block");
         QTest::newRow("C++") << SourceKind::Cpp
-                             << QByteArrayList{"    //остановка закрытия окна", "    char ch;", "    cin >> ch;"};
+                             << QByteArrayList{"    //остановка закрытия окна", "    char ch;",
+                                               "    cin >> ch;"};
         QTest::newRow("C") << SourceKind::C
-                           << QByteArrayList{"    //остановка закрытия окна", "    char ch;", "    scanf(\"%s\",&ch);"};
+                           << QByteArrayList{"    //остановка закрытия окна", "    char ch;",
+                                             "    scanf(\"%s\",&ch);"};
         QTest::newRow("header: nothing") << SourceKind::Header << QByteArrayList{};
     }
     // No empty line is appended: the document grows by the three lines alone.
@@ -144,7 +150,8 @@ private slots:
 
         app.editor()->lines().clear();
         trigger(app, "MenuItem12");
-        QCOMPARE(documentLines(app), (QByteArrayList{"    //остановка закрытия окна", "    char ch;", "    cin >> ch;"}));
+        QCOMPARE(documentLines(app),
+                 (QByteArrayList{"    //остановка закрытия окна", "    char ch;", "    cin >> ch;"}));
         QVERIFY(app.reports.isEmpty());
     }
 
@@ -155,7 +162,8 @@ private slots:
         load(app, {"x", "y"});
         trigger(app, "MenuItem49");
         trigger(app, "MenuItem48");
-        QCOMPARE(documentLines(app), (QByteArrayList{"x", "#include <iostream>", "#include <stdio.h>", "y", "", ""}));
+        QCOMPARE(documentLines(app),
+                 (QByteArrayList{"x", "#include <iostream>", "#include <stdio.h>", "y", "", ""}));
     }
 
     // One undo takes the whole insertion back, appended empty line included.

@@ -23,9 +23,11 @@ public:
         const QString exe = m_programDir.path() + QStringLiteral("/tavo");
         QFile::copy(QStringLiteral(TAVO_EXE), exe);
         QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::copy(QStringLiteral(TAVO_SOURCE_DIR "/resources/key_ccpp.ini"), programDir() + QStringLiteral("key_ccpp.ini"));
+        QFile::copy(QStringLiteral(TAVO_SOURCE_DIR "/resources/key_ccpp.ini"),
+                    programDir() + QStringLiteral("key_ccpp.ini"));
         m_process = X11Session::start(exe, {document}, QFileInfo(document).path());
-        m_window = X11Session::waitForWindow(QLatin1Char('^') + QRegularExpression::escape(document) + QLatin1Char('$'));
+        m_window = X11Session::waitForWindow(QLatin1Char('^') + QRegularExpression::escape(document) +
+                                             QLatin1Char('$'));
     }
     ~Tavo()
     {
@@ -59,8 +61,8 @@ public:
 private:
     void click(int x, int y, int button) const
     {
-        run({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QString::number(x), QString::number(y),
-             QStringLiteral("click"), QString::number(button)});
+        run({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QString::number(x),
+             QString::number(y), QStringLiteral("click"), QString::number(button)});
         QThread::msleep(300);
     }
     void key(const QStringList &keys) const
@@ -68,10 +70,7 @@ private:
         run(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + keys);
         QThread::msleep(300);
     }
-    static void run(const QStringList &arguments)
-    {
-        QProcess::execute(QStringLiteral("xdotool"), arguments);
-    }
+    static void run(const QStringList &arguments) { QProcess::execute(QStringLiteral("xdotool"), arguments); }
 
     QTemporaryDir m_programDir;
     std::unique_ptr<QProcess> m_process;
@@ -95,7 +94,10 @@ QByteArray waitForContent(const QString &path, const QByteArray &expected)
     return bytes;
 }
 
-QByteArray fileOf(const QByteArrayList &lines) { return lines.join('\n') + '\n'; }
+QByteArray fileOf(const QByteArrayList &lines)
+{
+    return lines.join('\n') + '\n';
+}
 
 } // namespace
 
@@ -163,7 +165,9 @@ private slots:
         QCOMPARE(waitForContent(first, cpp), cpp);
         QVERIFY(cpp.endsWith(" }\n\n"));
         // The caption still names the file opened first.
-        QVERIFY(!X11Session::waitForWindow(QLatin1Char('^') + QRegularExpression::escape(path) + QLatin1Char('$')).isEmpty());
+        QVERIFY(
+            !X11Session::waitForWindow(QLatin1Char('^') + QRegularExpression::escape(path) + QLatin1Char('$'))
+                 .isEmpty());
     }
 
     // A DOS and a Windows Cyrillic file become readable UTF-8 that a save keeps.
