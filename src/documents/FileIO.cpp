@@ -60,11 +60,17 @@ void writeInPlace(const QString &path, const QByteArray &target, const QByteArra
     Fd out{::open(target.constData(), O_WRONLY | O_CLOEXEC)};
     if (out.fd < 0)
         throw TavoError::forPath(QStringLiteral("Не удалось записать файл"), path, errno);
+    // Claim the space first: a full disk is then found before the old content is touched.
+    struct stat st {};
+    const bool regular = ::fstat(out.fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && bytes.size() > st.st_size) {
+        const int err = ::posix_fallocate(out.fd, 0, off_t(bytes.size()));
+        if (err != 0 && err != EOPNOTSUPP && err != EINVAL)
+            throw TavoError::forPath(QStringLiteral("Не удалось записать файл"), path, err);
+    }
     if (!writeAll(out.fd, bytes))
         throw TavoError::forPath(QStringLiteral("Не удалось записать файл"), path, errno);
-    struct stat st;
-    if (::fstat(out.fd, &st) == 0 && S_ISREG(st.st_mode)
-        && (::ftruncate(out.fd, off_t(bytes.size())) != 0 || ::fsync(out.fd) != 0))
+    if (regular && (::ftruncate(out.fd, off_t(bytes.size())) != 0 || ::fsync(out.fd) != 0))
         throw TavoError::forPath(QStringLiteral("Не удалось записать файл"), path, errno);
 }
 
