@@ -36,13 +36,12 @@ public:
     // The terminal program in use; empty until one has been found.
     QString terminal() const { return m_terminal; }
 
-    // The program and arguments that start() gives the system for the current command line.
-    std::pair<QString, QStringList> programAndArguments(Hold hold);
-
     // Words that run the given ones and, when they fail, keep the window open until Enter.
     static QStringList holdingOnFailure(const QStringList &words);
 
 private:
+    // The program and arguments that start() gives the system for the current command line.
+    std::pair<QString, QStringList> programAndArguments(Hold hold);
     QString terminalProgram();
 
     Console m_console;
