@@ -141,16 +141,24 @@ private slots:
     }
 
     // Without a readable file the editor is emptied and the error report names the file.
+    void missingFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no such file") << QStringLiteral("gone.c");
+        QTest::newRow("no file open") << QString();
+    }
     void missingFile()
     {
+        QFETCH(QString, name);
         TavoFixture app;
-        CurrentFile = app.workDir() + QStringLiteral("/gone.c");
+        CurrentFile = name.isEmpty() ? QString() : app.workDir() + QLatin1Char('/') + name;
+        const QString before = CurrentFile;
         app.editor()->lines().setText("text\n");
         trigger(app, "MenuItem26");
         QCOMPARE(app.reports.size(), 1);
-        QVERIFY2(app.reports.first().contains(QStringLiteral("gone.c")), qPrintable(app.reports.first()));
+        QVERIFY2(app.reports.first().contains(name), qPrintable(app.reports.first()));
         QVERIFY(app.editor()->lines().isEmpty());
-        QCOMPARE(CurrentFile, app.workDir() + QStringLiteral("/gone.c"));
+        QCOMPARE(CurrentFile, before);
     }
 };
 
