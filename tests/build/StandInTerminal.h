@@ -1,5 +1,4 @@
-// A stand-in terminal program put first on PATH that records the argument list of every call,
-// for the tests that must see exactly what a terminal receives.
+// A stand-in terminal on PATH that records the argument list of every call it gets.
 #pragma once
 
 #include <QFile>

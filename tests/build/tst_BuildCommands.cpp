@@ -1,5 +1,4 @@
-// The compile, run and script commands of the main window, with a stand-in terminal that records
-// what each window would have run.
+// The main window's compile, run and script commands, seen through a recording stand-in terminal.
 #include "app/SharedState.h"
 #include "build/BuildScripts.h"
 #include "build/ProcessRunner.h"

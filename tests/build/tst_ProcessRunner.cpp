@@ -1,5 +1,4 @@
-// The process runners: start and wait, lookup messages, inherited state, reaping, and the
-// argument list that a terminal window receives.
+// The process runners: start, wait, lookup messages, inheritance, reaping, terminal arguments.
 #include "app/TavoError.h"
 #include "build/ProcessRunner.h"
 

@@ -1,5 +1,4 @@
-// Compile, run and the scripts end to end: the real terminal on an X server, the real gcc and g++,
-// and pupils' programs that prove they ran by writing a file.
+// Compile, run and the scripts end to end on an X server with the real xterm, gcc and g++.
 #include "app/SharedState.h"
 #include "build/ProcessRunner.h"
 #include "editor/SynEdit.h"
