@@ -1,6 +1,7 @@
 // Set-up of the source editor: font, options, gutter, highlighter and key map, then the key and mouse handling.
 #include "editor/SynEdit.h"
 
+#include "editor/SynBracketHighlight.h"
 #include "editor/SynChangeBar.h"
 #include "editor/SynCompletion.h"
 #include "editor/SynCppSyn.h"
@@ -29,7 +30,8 @@ const QColor kGray(0x80, 0x80, 0x80);
 
 SynEdit::SynEdit(QWidget *parent)
     : QsciScintilla(parent), m_lines(new SynEditLines(this)), m_completion(new SynCompletion(this)),
-      m_changeBar(new SynChangeBar(this)), m_commands(new SynEditCommands(this))
+      m_changeBar(new SynChangeBar(this)), m_commands(new SynEditCommands(this)),
+      m_brackets(new SynBracketHighlight(this))
 {
     setObjectName(QStringLiteral("SynEdit1"));
     m_lines->setChangeBar(m_changeBar);
@@ -87,7 +89,8 @@ void SynEdit::configureOptions()
     SendScintilla(SCI_SETHSCROLLBAR, 1L);
     SendScintilla(SCI_SETVSCROLLBAR, 1L);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
-    setBraceMatching(SloppyBraceMatch);
+    // QScintilla's own matching scans without bound on every caret move; ours stops at a reach.
+    setBraceMatching(NoBraceMatch);
 }
 
 void SynEdit::configureHighlighter()

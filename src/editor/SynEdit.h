@@ -8,6 +8,7 @@
 class SynEditLines;
 class SynCompletion;
 class SynChangeBar;
+class SynBracketHighlight;
 class SynCppSyn;
 class SynEditCommands;
 class QMenu;
@@ -28,6 +29,7 @@ public:
     SynChangeBar &changeBar() { return *m_changeBar; }
     SynCppSyn &highlighter() { return *m_highlighter; }
     SynEditCommands &commands() { return *m_commands; }
+    SynBracketHighlight &brackets() { return *m_brackets; }
 
     // After a save: the change bar shows the lines changed so far as saved.
     void markSaved();
@@ -68,6 +70,7 @@ private:
     SynChangeBar *m_changeBar;
     SynCppSyn *m_highlighter = nullptr;
     SynEditCommands *m_commands;
+    SynBracketHighlight *m_brackets;
     SynKeyMap m_keyMap;
     QFont m_font;
     int m_fontSize = kDesignFontSize;

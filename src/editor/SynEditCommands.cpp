@@ -3,6 +3,7 @@
 
 #include "editor/CompletionRules.h"
 #include "editor/SmartTab.h"
+#include "editor/SynBracketHighlight.h"
 #include "editor/SynEdit.h"
 
 #include <QImage>
@@ -166,16 +167,10 @@ void SynEditCommands::styleAll()
 // the command twice comes back.
 void SynEditCommands::matchBracket()
 {
-    styleAll();
     const long pos = caret();
-    const auto isBracket = [this](long at) {
-        return at >= 0 && QByteArrayView("()[]{}<>").contains(char(m_editor->SendScintilla(S::SCI_GETCHARAT, at)));
-    };
-    long target = -1;
-    if (isBracket(pos))
-        target = m_editor->SendScintilla(S::SCI_BRACEMATCH, pos, 0L);
-    if (target < 0 && isBracket(pos - 1)) {
-        target = m_editor->SendScintilla(S::SCI_BRACEMATCH, pos - 1, 0L);
+    long target = SynBracketHighlight::match(m_editor, pos);
+    if (target < 0) {
+        target = SynBracketHighlight::match(m_editor, pos - 1);
         if (target >= 0)
             ++target;
     }

@@ -1,5 +1,6 @@
 // The editor as the main window sets it up: change bar, gutter, highlighter looks, options, font size and the editing commands.
 #include "EditorProbe.h"
+#include "editor/SynBracketHighlight.h"
 #include "editor/SynChangeBar.h"
 #include "editor/SynCppSyn.h"
 #include "support/TestSupport.h"
@@ -155,13 +156,48 @@ private slots:
         QCOMPARE(e.SendScintilla(S::SCI_GETEDGEMODE), long(S::EDGE_NONE));
         QCOMPARE(e.SendScintilla(S::SCI_GETVIEWWS), long(S::SCWS_INVISIBLE));
         QCOMPARE(e.SendScintilla(S::SCI_STYLEGETBOLD, S::STYLE_BRACELIGHT), 1L);
-        QCOMPARE(e.braceMatching(), QsciScintilla::SloppyBraceMatch);
         QVERIFY(e.autoIndent());
         // QScintilla's key bindings are all gone; the editor's table holds the keys.
         for (QsciCommand *command : e.standardCommands()->commands()) {
             QCOMPARE(command->key(), 0);
             QCOMPARE(command->alternateKey(), 0);
         }
+    }
+
+    // The bracket on either side of the caret and its match, skipping brackets in strings and comments.
+    void brackets_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<long>("first");
+        QTest::addColumn<long>("second");
+        QTest::newRow("caret after the opening one") << QByteArray("f(|a[1])") << 1L << 6L;
+        QTest::newRow("caret before the opening one") << QByteArray("f|(a[1])") << 1L << 6L;
+        QTest::newRow("left one first") << QByteArray("f(a[1]|)") << 5L << 3L;
+        QTest::newRow("closing one at the end") << QByteArray("f(a[1])|") << 6L << 1L;
+        QTest::newRow("braces over lines") << QByteArray("{|\n  x;\n}") << 0L << 7L;
+        QTest::newRow("bracket in a string skipped") << QByteArray("(|\")\")") << 0L << 4L;
+        QTest::newRow("bracket in a comment skipped") << QByteArray("(|/*)*/)") << 0L << 6L;
+        QTest::newRow("unmatched") << QByteArray("(|a") << -1L << -1L;
+        QTest::newRow("no bracket") << QByteArray("a|b") << -1L << -1L;
+    }
+    void brackets()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(long, first);
+        QFETCH(long, second);
+        SynEdit e;
+        EditorProbe::set(&e, text);
+        e.brackets().update();
+        QCOMPARE(e.brackets().pair(), std::make_pair(first, second));
+    }
+
+    // A bracket with no match in a long file leaves the highlight off, looking no further than its reach.
+    void bracketReach()
+    {
+        SynEdit e;
+        EditorProbe::set(&e, "(|" + QByteArray(SynBracketHighlight::kReach + 10, 'x') + ")");
+        e.brackets().update();
+        QCOMPARE(e.brackets().pair(), std::make_pair(-1L, -1L));
     }
 
     void overwriteCaret()

@@ -1,0 +1,88 @@
+// Bracket matching by a bounded scan that skips brackets styled otherwise (in strings and comments).
+#include "editor/SynBracketHighlight.h"
+
+#include <Qsci/qsciscintilla.h>
+
+using S = QsciScintillaBase;
+
+namespace {
+
+// The partner of a bracket and the direction to look in; 0 for any other byte.
+std::pair<char, int> partnerOf(char c)
+{
+    switch (c) {
+    case '(':
+        return {')', 1};
+    case '[':
+        return {']', 1};
+    case '{':
+        return {'}', 1};
+    case ')':
+        return {'(', -1};
+    case ']':
+        return {'[', -1};
+    case '}':
+        return {'{', -1};
+    default:
+        return {0, 0};
+    }
+}
+
+} // namespace
+
+SynBracketHighlight::SynBracketHighlight(QsciScintilla *editor) : QObject(editor), m_editor(editor)
+{
+    connect(editor, &S::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & (S::SC_UPDATE_CONTENT | S::SC_UPDATE_SELECTION))
+            update();
+    });
+}
+
+long SynBracketHighlight::match(QsciScintilla *editor, long pos)
+{
+    const long length = editor->SendScintilla(S::SCI_GETLENGTH);
+    if (pos < 0 || pos >= length)
+        return -1;
+    const char c = char(editor->SendScintilla(S::SCI_GETCHARAT, pos));
+    const auto [partner, step] = partnerOf(c);
+    if (!step)
+        return -1;
+    const long from = step > 0 ? pos : std::max(0L, pos - kReach);
+    const long to = step > 0 ? std::min(length, pos + kReach + 1) : pos + 1;
+    // Styles must be known up to the far end of the scan; the lexer resumes where it stopped.
+    const long styled = editor->SendScintilla(S::SCI_GETENDSTYLED);
+    if (styled < to)
+        editor->SendScintilla(S::SCI_COLOURISE, styled, to);
+    const int style = int(editor->SendScintilla(S::SCI_GETSTYLEAT, pos));
+    const auto *text = reinterpret_cast<const char *>(editor->SendScintilla(S::SCI_GETRANGEPOINTER, from, to - from));
+    int depth = 0;
+    for (long at = pos; at >= from && at < to; at += step) {
+        const char b = text[at - from];
+        if (b != c && b != partner)
+            continue;
+        if (editor->SendScintilla(S::SCI_GETSTYLEAT, at) != style)
+            continue;
+        depth += b == c ? 1 : -1;
+        if (depth == 0)
+            return at;
+    }
+    return -1;
+}
+
+void SynBracketHighlight::update()
+{
+    const long caret = m_editor->SendScintilla(S::SCI_GETCURRENTPOS);
+    std::pair<long, long> found{-1, -1};
+    // The bracket left of the caret first, then the one right of it.
+    for (const long at : {caret - 1, caret}) {
+        const long other = match(m_editor, at);
+        if (other >= 0) {
+            found = {at, other};
+            break;
+        }
+    }
+    if (found == m_pair)
+        return;
+    m_pair = found;
+    m_editor->SendScintilla(S::SCI_BRACEHIGHLIGHT, found.first, found.second);
+}
