@@ -95,6 +95,8 @@ void TForm1::SpeedButton10Click()
         return;
     }
     FileIO::changeDirectory(ProgramDir);
+    // The full name is the same file as "first.cpp" in the new working directory, and it tells
+    // the pupil where the file is when the write fails.
     FileIO::writeFile(path, StarterPrograms::fileBytes(StarterPrograms::cppProgram()));
     lines.clear();
     lines.setText(FileIO::readFile(path));
