@@ -14,6 +14,7 @@
 #include "editor/SynEditLines.h"
 
 #include <QDir>
+#include <QStatusBar>
 
 namespace {
 
@@ -47,6 +48,9 @@ void compile(TForm1 &form, Language language, bool strip, bool compress)
 
     const QString line = CommandLines::compile(language, source, base);
     form.setStatusText(line);
+    // The wait below holds the event loop; the pupil still sees what is being compiled.
+    if (auto *bar = form.findChild<QStatusBar *>(QStringLiteral("StatusBar1")))
+        bar->repaint();
     form.ProcessUTF8_1->setCommandLine(line);
     form.ProcessUTF8_1->start(ProcessRunner::Hold::OnFailure);
     form.ProcessUTF8_1->waitForExit();
