@@ -4,7 +4,10 @@
 namespace HtmlExport {
 namespace {
 
-QByteArray hex(const QColor &c) { return c.name(QColor::HexRgb).toUpper().toLatin1(); }
+QByteArray hex(const QColor &c)
+{
+    return c.name(QColor::HexRgb).toUpper().toLatin1();
+}
 
 QByteArray spanStyle(const Look &look)
 {
@@ -71,12 +74,20 @@ QByteArray page(const QList<Run> &runs, const Page &settings)
            "<html>\n"
            "<head>\n"
            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
-           "<title>" + title + "</title>\n"
+           "<title>" +
+           title +
+           "</title>\n"
            "</head>\n"
-           "<body text=\"" + hex(settings.text) + "\" bgcolor=\"" + hex(settings.background) + "\""
-           " style=\"color: " + hex(settings.text) + "; background-color: " + hex(settings.background) + ";\">\n"
-           "<pre><font face=\"" + escaped(settings.fontFace.toUtf8()) + "\" size=\"" +
-           QByteArray::number(settings.fontSize) + "\">" + body + "</font></pre>\n"
+           "<body text=\"" +
+           hex(settings.text) + "\" bgcolor=\"" + hex(settings.background) +
+           "\""
+           " style=\"color: " +
+           hex(settings.text) + "; background-color: " + hex(settings.background) +
+           ";\">\n"
+           "<pre><font face=\"" +
+           escaped(settings.fontFace.toUtf8()) + "\" size=\"" + QByteArray::number(settings.fontSize) +
+           "\">" + body +
+           "</font></pre>\n"
            "</body>\n"
            "</html>\n";
 }

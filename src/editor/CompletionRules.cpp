@@ -7,7 +7,10 @@
 namespace CompletionRules {
 namespace {
 
-bool isContinuation(char c) { return (uchar(c) & 0xC0) == 0x80; }
+bool isContinuation(char c)
+{
+    return (uchar(c) & 0xC0) == 0x80;
+}
 
 // The code point of one UTF-8 sequence, or U+FFFD when it is not a valid one.
 char32_t decode(const char *p, qsizetype n)
@@ -47,7 +50,8 @@ qsizetype identifierTailLength(const QByteArray &text)
         while (start > 0 && end - start < 4 && isContinuation(text[start]))
             --start;
         const qsizetype len = end - start;
-        if (sequenceLength(uchar(text[start])) != len || !isIdentifierChar(decode(text.constData() + start, len)))
+        if (sequenceLength(uchar(text[start])) != len ||
+            !isIdentifierChar(decode(text.constData() + start, len)))
             break;
         end = start;
     }

@@ -54,7 +54,8 @@ long SynBracketHighlight::match(QsciScintilla *editor, long pos)
     if (styled < to)
         editor->SendScintilla(S::SCI_COLOURISE, styled, to);
     const int style = int(editor->SendScintilla(S::SCI_GETSTYLEAT, pos));
-    const auto *text = reinterpret_cast<const char *>(editor->SendScintilla(S::SCI_GETRANGEPOINTER, from, to - from));
+    const auto *text =
+        reinterpret_cast<const char *>(editor->SendScintilla(S::SCI_GETRANGEPOINTER, from, to - from));
     int depth = 0;
     for (long at = pos; at >= from && at < to; at += step) {
         const char b = text[at - from];

@@ -1,4 +1,5 @@
-// Bracket highlight: the bracket on either side of the caret and its match drawn bold, found within a bounded reach.
+// Bracket highlight: the bracket on either side of the caret and its match drawn bold, found within a bounded
+// reach.
 #pragma once
 
 #include <QObject>

@@ -1,4 +1,5 @@
-// The change bar of the gutter: yellow for lines changed since the last save, green for lines saved since loading.
+// The change bar of the gutter: yellow for lines changed since the last save, green for lines saved since
+// loading.
 #pragma once
 
 #include <QObject>

@@ -1,4 +1,5 @@
-// Completion pop-up of the editor: a frameless list that never takes the focus, driven from the editor's keys.
+// Completion pop-up of the editor: a frameless list that never takes the focus, driven from the editor's
+// keys.
 #include "editor/SynCompletion.h"
 
 #include "editor/CompletionRules.h"
@@ -21,9 +22,15 @@ SynCompletion::SynCompletion(SynEdit *editor) : QObject(editor), m_editor(editor
     setObjectName(QStringLiteral("SynCompletion1"));
 }
 
-SynCompletion::~SynCompletion() { delete m_popup; }
+SynCompletion::~SynCompletion()
+{
+    delete m_popup;
+}
 
-bool SynCompletion::isOpen() const { return m_popup && m_popup->isVisible(); }
+bool SynCompletion::isOpen() const
+{
+    return m_popup && m_popup->isVisible();
+}
 
 void SynCompletion::close()
 {
@@ -31,7 +38,10 @@ void SynCompletion::close()
         m_popup->hide();
 }
 
-int SynCompletion::position() const { return m_popup ? m_popup->currentRow() : -1; }
+int SynCompletion::position() const
+{
+    return m_popup ? m_popup->currentRow() : -1;
+}
 
 QByteArray SynCompletion::textBeforeCaret() const
 {

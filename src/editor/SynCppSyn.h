@@ -1,4 +1,5 @@
-// The C/C++ highlighter of the editor: the five token classes with their looks, for the editor and the export.
+// The C/C++ highlighter of the editor: the five token classes with their looks, for the editor and the
+// export.
 #pragma once
 
 #include "documents/HtmlExport.h"

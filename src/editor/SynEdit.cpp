@@ -1,4 +1,5 @@
-// Set-up of the source editor: font, options, gutter, highlighter and key map, then the key and mouse handling.
+// Set-up of the source editor: font, options, gutter, highlighter and key map, then the key and mouse
+// handling.
 #include "editor/SynEdit.h"
 
 #include "editor/SynBracketHighlight.h"
@@ -20,7 +21,15 @@ using S = QsciScintillaBase;
 
 namespace {
 // Gutter parts from left to right.
-enum Margin { BookmarkMargin, NumberMargin, ChangeMargin, SeparatorLine, SeparatorGap, FoldMargin, MarginCount };
+enum Margin {
+    BookmarkMargin,
+    NumberMargin,
+    ChangeMargin,
+    SeparatorLine,
+    SeparatorGap,
+    FoldMargin,
+    MarginCount
+};
 constexpr int kBookmarkWidth = 24;
 constexpr int kChangeWidth = 4;
 constexpr int kFoldWidth = 10;
@@ -131,10 +140,12 @@ void SynEdit::configureGutter()
 
     setMarginType(ChangeMargin, SymbolMargin);
     setMarginWidth(ChangeMargin, kChangeWidth);
-    setMarginMarkerMask(ChangeMargin, (1 << SynChangeBar::kSavedMarker) | (1 << SynChangeBar::kModifiedMarker));
+    setMarginMarkerMask(ChangeMargin,
+                        (1 << SynChangeBar::kSavedMarker) | (1 << SynChangeBar::kModifiedMarker));
 
     // The separator: a grey line, then a white one.
-    for (const auto &[margin, colour] : {std::pair{int(SeparatorLine), kGray}, std::pair{int(SeparatorGap), QColor(Qt::white)}}) {
+    for (const auto &[margin, colour] :
+         {std::pair{int(SeparatorLine), kGray}, std::pair{int(SeparatorGap), QColor(Qt::white)}}) {
         SendScintilla(SCI_SETMARGINTYPEN, margin, SC_MARGIN_COLOUR);
         SendScintilla(SCI_SETMARGINBACKN, margin, colour);
         SendScintilla(SCI_SETMARGINWIDTHN, margin, 1L);
@@ -211,7 +222,8 @@ bool SynEdit::event(QEvent *e)
     if (e->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(e);
         const QKeyCombination keys = SynKeyMap::normalise(key);
-        const bool plainText = !key->text().isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool plainText =
+            !key->text().isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (m_completion->isOpen() || m_keyMap.find(keys) || plainText ||
             keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Space)) {
             e->accept();

@@ -24,10 +24,22 @@ SynEditCommands::SynEditCommands(SynEdit *editor) : QObject(editor), m_editor(ed
     });
 }
 
-long SynEditCommands::caret() const { return m_editor->SendScintilla(S::SCI_GETCURRENTPOS); }
-long SynEditCommands::anchor() const { return m_editor->SendScintilla(S::SCI_GETANCHOR); }
-long SynEditCommands::lineOf(long pos) const { return m_editor->SendScintilla(S::SCI_LINEFROMPOSITION, pos); }
-long SynEditCommands::column(long pos) const { return m_editor->SendScintilla(S::SCI_GETCOLUMN, pos); }
+long SynEditCommands::caret() const
+{
+    return m_editor->SendScintilla(S::SCI_GETCURRENTPOS);
+}
+long SynEditCommands::anchor() const
+{
+    return m_editor->SendScintilla(S::SCI_GETANCHOR);
+}
+long SynEditCommands::lineOf(long pos) const
+{
+    return m_editor->SendScintilla(S::SCI_LINEFROMPOSITION, pos);
+}
+long SynEditCommands::column(long pos) const
+{
+    return m_editor->SendScintilla(S::SCI_GETCOLUMN, pos);
+}
 long SynEditCommands::positionAt(long line, long col) const
 {
     return m_editor->SendScintilla(S::SCI_FINDCOLUMN, line, col);
@@ -44,9 +56,12 @@ void SynEditCommands::widenToLines()
 {
     const long a = anchor(), c = caret();
     const long lastLine = m_editor->SendScintilla(S::SCI_GETLINECOUNT) - 1;
-    const auto lineStart = [this](long line) { return m_editor->SendScintilla(S::SCI_POSITIONFROMLINE, line); };
+    const auto lineStart = [this](long line) {
+        return m_editor->SendScintilla(S::SCI_POSITIONFROMLINE, line);
+    };
     const auto lineAfter = [&](long line) {
-        return line < lastLine ? lineStart(line + 1) : m_editor->SendScintilla(S::SCI_GETLINEENDPOSITION, line);
+        return line < lastLine ? lineStart(line + 1)
+                               : m_editor->SendScintilla(S::SCI_GETLINEENDPOSITION, line);
     };
     if (c >= a)
         m_editor->SendScintilla(S::SCI_SETSEL, lineStart(lineOf(a)), lineAfter(lineOf(c)));
@@ -87,7 +102,8 @@ void SynEditCommands::columnTo(int line)
 
 void SynEditCommands::columnToPageTop()
 {
-    columnTo(int(m_editor->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, m_editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE))));
+    columnTo(int(m_editor->SendScintilla(S::SCI_DOCLINEFROMVISIBLE,
+                                         m_editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE))));
 }
 
 void SynEditCommands::columnToPageBottom()
@@ -243,7 +259,8 @@ void SynEditCommands::foldCurrent(bool fold)
         header = m_editor->SendScintilla(S::SCI_GETFOLDPARENT, header);
     if (header < 0)
         return;
-    m_editor->SendScintilla(S::SCI_FOLDLINE, header, fold ? S::SC_FOLDACTION_CONTRACT : S::SC_FOLDACTION_EXPAND);
+    m_editor->SendScintilla(S::SCI_FOLDLINE, header,
+                            fold ? S::SC_FOLDACTION_CONTRACT : S::SC_FOLDACTION_EXPAND);
     if (fold)
         m_editor->SendScintilla(S::SCI_GOTOLINE, header);
 }
@@ -278,9 +295,11 @@ void SynEditCommands::refreshMarkup()
     m_markedFrom = m_markedTo = 0;
     if (word.isEmpty())
         return;
-    const long firstVisible = m_editor->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, m_editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE));
-    const long lastVisible = m_editor->SendScintilla(
-        S::SCI_DOCLINEFROMVISIBLE, m_editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE) + m_editor->SendScintilla(S::SCI_LINESONSCREEN));
+    const long firstVisible = m_editor->SendScintilla(S::SCI_DOCLINEFROMVISIBLE,
+                                                      m_editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE));
+    const long lastVisible = m_editor->SendScintilla(S::SCI_DOCLINEFROMVISIBLE,
+                                                     m_editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE) +
+                                                         m_editor->SendScintilla(S::SCI_LINESONSCREEN));
     const long from = m_editor->SendScintilla(S::SCI_POSITIONFROMLINE, firstVisible);
     const long to = m_editor->SendScintilla(S::SCI_GETLINEENDPOSITION, lastVisible);
     m_editor->SendScintilla(S::SCI_SETSEARCHFLAGS, S::SCFIND_MATCHCASE | S::SCFIND_WHOLEWORD);

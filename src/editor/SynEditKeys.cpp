@@ -15,7 +15,9 @@ void SynEdit::bindKeys()
     constexpr auto CtrlAltShift = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
     SynEditCommands &c = *m_commands;
     const auto send = [this](int message) { return [this, message] { SendScintilla(message); }; };
-    const auto extend = [&c](int stream, int column) { return [&c, stream, column] { c.extend(stream, column); }; };
+    const auto extend = [&c](int stream, int column) {
+        return [&c, stream, column] { c.extend(stream, column); };
+    };
     using Mode = SynEditCommands::SelectionMode;
 
     const std::pair<QKeyCombination, SynKeyMap::Command> table[] = {

@@ -21,9 +21,15 @@ void SynEditLines::onModified(int, int modificationType)
         m_noLines = false;
 }
 
-long SynEditLines::length() const { return m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH); }
+long SynEditLines::length() const
+{
+    return m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+}
 
-bool SynEditLines::isEmpty() const { return m_noLines && length() == 0; }
+bool SynEditLines::isEmpty() const
+{
+    return m_noLines && length() == 0;
+}
 
 int SynEditLines::count() const
 {
@@ -64,7 +70,10 @@ void SynEditLines::insert(int index, const QByteArray &text)
     m_noLines = false;
 }
 
-void SynEditLines::append(const QByteArray &text) { insert(count(), text); }
+void SynEditLines::append(const QByteArray &text)
+{
+    insert(count(), text);
+}
 
 void SynEditLines::clear()
 {
@@ -105,7 +114,8 @@ void SynEditLines::setText(const QByteArray &fileBytes)
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
     m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
     if (!buffer.bytes.isEmpty())
-        m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, buffer.bytes.size(), buffer.bytes.constData());
+        m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, buffer.bytes.size(),
+                                buffer.bytes.constData());
     if (m_changeBar) {
         m_changeBar->setSuspended(false);
         m_changeBar->reset();

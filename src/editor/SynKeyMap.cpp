@@ -25,12 +25,21 @@ Qt::Key physicalKey(quint32 code)
     return Qt::Key(0);
 }
 
-bool isLatinLetter(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
-bool isDigit(int key) { return key >= Qt::Key_0 && key <= Qt::Key_9; }
+bool isLatinLetter(int key)
+{
+    return key >= Qt::Key_A && key <= Qt::Key_Z;
+}
+bool isDigit(int key)
+{
+    return key >= Qt::Key_0 && key <= Qt::Key_9;
+}
 
 } // namespace
 
-void SynKeyMap::bind(QKeyCombination keys, Command command) { m_table.insert(keys.toCombined(), std::move(command)); }
+void SynKeyMap::bind(QKeyCombination keys, Command command)
+{
+    m_table.insert(keys.toCombined(), std::move(command));
+}
 
 const SynKeyMap::Command *SynKeyMap::find(QKeyCombination keys) const
 {

@@ -12,15 +12,30 @@
 
 #include <QApplication>
 
-void TForm1::MenuItem1Click() { editor()->undo(); }
+void TForm1::MenuItem1Click()
+{
+    editor()->undo();
+}
 
-void TForm1::MenuItem2Click() { editor()->redo(); }
+void TForm1::MenuItem2Click()
+{
+    editor()->redo();
+}
 
-void TForm1::MenuItem3Click() { editor()->cut(); }
+void TForm1::MenuItem3Click()
+{
+    editor()->cut();
+}
 
-void TForm1::MenuItem4Click() { editor()->copy(); }
+void TForm1::MenuItem4Click()
+{
+    editor()->copy();
+}
 
-void TForm1::MenuItem5Click() { editor()->paste(); }
+void TForm1::MenuItem5Click()
+{
+    editor()->paste();
+}
 
 // Scintilla's delete would take the character right of the caret when nothing is selected.
 void TForm1::MenuItem34Click()
@@ -29,11 +44,20 @@ void TForm1::MenuItem34Click()
         editor()->removeSelectedText();
 }
 
-void TForm1::MenuItem6Click() { editor()->selectAll(); }
+void TForm1::MenuItem6Click()
+{
+    editor()->selectAll();
+}
 
-void TForm1::Button2Click() { editor()->setFontSize(editor()->fontSize() + 1); }
+void TForm1::Button2Click()
+{
+    editor()->setFontSize(editor()->fontSize() + 1);
+}
 
-void TForm1::Button3Click() { editor()->setFontSize(editor()->fontSize() - 1); }
+void TForm1::Button3Click()
+{
+    editor()->setFontSize(editor()->fontSize() - 1);
+}
 
 namespace {
 

@@ -41,7 +41,8 @@ private slots:
         QTest::newRow("all three") << QByteArray("a<&>b") << QByteArray("a&lt;&amp;&gt;b");
         QTest::newRow("entity-like text") << QByteArray("&amp;") << QByteArray("&amp;amp;");
         QTest::newRow("quotes, blanks, line feed kept") << QByteArray("\"'  \t\n") << QByteArray("\"'  \t\n");
-        QTest::newRow("bytes unchanged") << QByteArray("\xD0\xBF\xCF\x00", 4) << QByteArray("\xD0\xBF\xCF\x00", 4);
+        QTest::newRow("bytes unchanged")
+            << QByteArray("\xD0\xBF\xCF\x00", 4) << QByteArray("\xD0\xBF\xCF\x00", 4);
     }
     void escaped()
     {
@@ -57,15 +58,18 @@ private slots:
         const HtmlExport::Look odd{QColor(0x12, 0x34, 0x56), false, true, true, true};
         HtmlExport::Page settings;
         settings.background = QColor(0xEF, 0xEF, 0xEF);
-        const QByteArray html = HtmlExport::page({{"in", keyword}, {"t", keyword}, {" a<b;\n", plain}, {"x", odd}}, settings);
+        const QByteArray html =
+            HtmlExport::page({{"in", keyword}, {"t", keyword}, {" a<b;\n", plain}, {"x", odd}}, settings);
         QVERIFY(html.startsWith("<!DOCTYPE html>"));
         QVERIFY(html.contains("charset=UTF-8"));
         QVERIFY(html.contains("<title>File_export_html</title>"));
         QVERIFY(html.contains("bgcolor=\"#EFEFEF\""));
         QVERIFY(html.contains("<font face=\"Courier New\" size=\"3\">"));
         // Runs of one look make one span; plain text stands bare.
-        QVERIFY(html.contains("<span style=\"color: #0000FF; font-weight: bold;\">int</span> a&lt;b;\n<span"));
-        QVERIFY(html.contains("color: #123456; font-style: italic; text-decoration: underline line-through;\">x</span>"));
+        QVERIFY(
+            html.contains("<span style=\"color: #0000FF; font-weight: bold;\">int</span> a&lt;b;\n<span"));
+        QVERIFY(html.contains(
+            "color: #123456; font-style: italic; text-decoration: underline line-through;\">x</span>"));
     }
 
     // A fixture with every token class, through the menu command, against the golden page.
@@ -134,7 +138,8 @@ private slots:
         TavoFixture app;
         app.editor()->lines().setText("int x;\n");
         QDir(app.workDir()).mkdir(QStringLiteral("folder"));
-        const QString path = target.startsWith(QLatin1Char('/')) ? target : app.workDir() + QLatin1Char('/') + target;
+        const QString path =
+            target.startsWith(QLatin1Char('/')) ? target : app.workDir() + QLatin1Char('/') + target;
         app.dialogs().htmlAnswers.push_back(path);
         exportHtml(app);
         QCOMPARE(app.messages, QStringList{QStringLiteral("Ошибка при сохранении файла")});

@@ -1,4 +1,5 @@
-// The editor's keys on a real X server with the Russian layout active: real key codes, not Qt's synthetic events.
+// The editor's keys on a real X server with the Russian layout active: real key codes, not Qt's synthetic
+// events.
 #include "../editor/EditorProbe.h"
 #include "editor/SynCompletion.h"
 #include "editor/SynEditCommands.h"
@@ -19,9 +20,10 @@ class TestEditorKeys : public QObject
     // Sends keys with xdotool (XTEST, as a keyboard would) and lets the editor take them.
     void press(const QString &keys)
     {
-        X11Session::output(QStringLiteral("xdotool"),
-                           QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} +
-                               keys.split(QLatin1Char(' ')));
+        X11Session::output(
+            QStringLiteral("xdotool"),
+            QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} +
+                keys.split(QLatin1Char(' ')));
         QTest::qWait(300);
     }
 
@@ -39,8 +41,9 @@ private slots:
         m_app = std::make_unique<TavoFixture>();
         m_app->form()->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_app->form()));
-        X11Session::output(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                                       QString::number(m_app->form()->windowHandle()->winId())});
+        X11Session::output(QStringLiteral("xdotool"),
+                           {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                            QString::number(m_app->form()->windowHandle()->winId())});
         editor()->setFocus();
         QTest::qWait(300);
         QVERIFY(editor()->hasFocus());
@@ -58,19 +61,24 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("typing Russian") << QByteArray("|") << "Cyrillic_pe Cyrillic_er" << QByteArray("\xD0\xBF\xD1\x80|");
-        QTest::newRow("Ctrl+C, Ctrl+V") << QByteArray("^ab|c") << "ctrl+Cyrillic_es End ctrl+Cyrillic_em" << QByteArray("abcab|");
+        QTest::newRow("typing Russian")
+            << QByteArray("|") << "Cyrillic_pe Cyrillic_er" << QByteArray("\xD0\xBF\xD1\x80|");
+        QTest::newRow("Ctrl+C, Ctrl+V")
+            << QByteArray("^ab|c") << "ctrl+Cyrillic_es End ctrl+Cyrillic_em" << QByteArray("abcab|");
         QTest::newRow("Ctrl+X") << QByteArray("^ab|c") << "ctrl+Cyrillic_che" << QByteArray("|c");
         QTest::newRow("Ctrl+Z") << QByteArray("ab|") << "Cyrillic_a ctrl+Cyrillic_ya" << QByteArray("ab|");
-        QTest::newRow("Ctrl+Shift+Z") << QByteArray("ab|") << "Cyrillic_a ctrl+Cyrillic_ya ctrl+shift+Cyrillic_ya"
-                                      << QByteArray("ab\xD0\xB0|");
+        QTest::newRow("Ctrl+Shift+Z")
+            << QByteArray("ab|") << "Cyrillic_a ctrl+Cyrillic_ya ctrl+shift+Cyrillic_ya"
+            << QByteArray("ab\xD0\xB0|");
         QTest::newRow("Ctrl+Y") << QByteArray("a\nb|\nc") << "ctrl+Cyrillic_en" << QByteArray("a\n|c");
-        QTest::newRow("Alt+letter types nothing") << QByteArray("ab|") << "alt+Cyrillic_ze" << QByteArray("ab|");
+        QTest::newRow("Alt+letter types nothing")
+            << QByteArray("ab|") << "alt+Cyrillic_ze" << QByteArray("ab|");
         QTest::newRow("Shift+Tab") << QByteArray("    |x") << "shift+Tab" << QByteArray("  |x");
         QTest::newRow("keypad Enter") << QByteArray("  a|") << "KP_Enter" << QByteArray("  a\n  |");
-        QTest::newRow("bookmark keys on shifted digits") << QByteArray("a|b\ncd") << "ctrl+shift+3 Down ctrl+3"
-                                                         << QByteArray("a|b\ncd");
-        QTest::newRow("Ctrl+Space") << QByteArray("std::cou|") << "ctrl+space Return" << QByteArray("std::cout|");
+        QTest::newRow("bookmark keys on shifted digits")
+            << QByteArray("a|b\ncd") << "ctrl+shift+3 Down ctrl+3" << QByteArray("a|b\ncd");
+        QTest::newRow("Ctrl+Space") << QByteArray("std::cou|") << "ctrl+space Return"
+                                    << QByteArray("std::cout|");
     }
     void keys()
     {

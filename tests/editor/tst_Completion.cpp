@@ -58,18 +58,27 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QByteArray>("after");
         const QStringList stdWords{"cin", "cout", "endl", "int", "printf"};
-        QTest::newRow("std::cou") << QByteArray("std::cou|") << stdWords << false << 1 << QByteArray("std::cout|");
-        QTest::newRow("v.pu") << QByteArray("v.pu|") << QStringList{"pop", "push_back"} << false << 1 << QByteArray("v.push_back|");
-        QTest::newRow("empty prefix: first entry") << QByteArray("x = |") << stdWords << false << 0 << QByteArray("x = cin|");
+        QTest::newRow("std::cou") << QByteArray("std::cou|") << stdWords << false << 1
+                                  << QByteArray("std::cout|");
+        QTest::newRow("v.pu") << QByteArray("v.pu|") << QStringList{"pop", "push_back"} << false << 1
+                              << QByteArray("v.push_back|");
+        QTest::newRow("empty prefix: first entry")
+            << QByteArray("x = |") << stdWords << false << 0 << QByteArray("x = cin|");
         QTest::newRow("case-sensitive") << QByteArray("Int|") << stdWords << false << 0 << QByteArray("cin|");
-        QTest::newRow("Enter: whole word") << QByteArray("pri|ntx") << stdWords << false << 4 << QByteArray("printf|");
-        QTest::newRow("Shift+Enter: up to the caret") << QByteArray("pri|ntx") << stdWords << true << 4 << QByteArray("printf|ntx");
-        QTest::newRow("single entry at once") << QByteArray("pr|") << QStringList{"cout"} << false << -1 << QByteArray("cout|");
+        QTest::newRow("Enter: whole word")
+            << QByteArray("pri|ntx") << stdWords << false << 4 << QByteArray("printf|");
+        QTest::newRow("Shift+Enter: up to the caret")
+            << QByteArray("pri|ntx") << stdWords << true << 4 << QByteArray("printf|ntx");
+        QTest::newRow("single entry at once")
+            << QByteArray("pr|") << QStringList{"cout"} << false << -1 << QByteArray("cout|");
         QTest::newRow("empty list") << QByteArray("pr|") << QStringList{} << false << -1 << QByteArray("pr|");
-        QTest::newRow("Cyrillic") << QByteArray("\xD0\xBF\xD1\x80|") << QStringList{"print", "привет"} << false << 1
+        QTest::newRow("Cyrillic") << QByteArray("\xD0\xBF\xD1\x80|") << QStringList{"print", "привет"}
+                                  << false << 1
                                   << QByteArray("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82|");
-        QTest::newRow("directive") << QByteArray("#inc|") << QStringList{"int", "#include"} << false << 1 << QByteArray("#include|");
-        QTest::newRow("second line") << QByteArray("a\n  co|;") << stdWords << false << 1 << QByteArray("a\n  cout|;");
+        QTest::newRow("directive") << QByteArray("#inc|") << QStringList{"int", "#include"} << false << 1
+                                   << QByteArray("#include|");
+        QTest::newRow("second line") << QByteArray("a\n  co|;") << stdWords << false << 1
+                                     << QByteArray("a\n  cout|;");
     }
     void accept()
     {

@@ -1,4 +1,5 @@
-// The editor as the main window sets it up: change bar, gutter, highlighter looks, options, font size and the editing commands.
+// The editor as the main window sets it up: change bar, gutter, highlighter looks, options, font size and the
+// editing commands.
 #include "EditorProbe.h"
 #include "editor/SynBracketHighlight.h"
 #include "editor/SynChangeBar.h"
@@ -37,7 +38,9 @@ class TestEditorSetup : public QObject
     static QColor barPixel(SynEdit *e, int line)
     {
         QCoreApplication::processEvents();
-        const int x = int(e->SendScintilla(S::SCI_GETMARGINWIDTHN, 0L) + e->SendScintilla(S::SCI_GETMARGINWIDTHN, 1L)) + 2;
+        const int x =
+            int(e->SendScintilla(S::SCI_GETMARGINWIDTHN, 0L) + e->SendScintilla(S::SCI_GETMARGINWIDTHN, 1L)) +
+            2;
         const int h = int(e->SendScintilla(S::SCI_TEXTHEIGHT, 0L));
         const QImage image = e->viewport()->grab().toImage();
         return image.pixelColor(x, line * h + h / 2);
@@ -110,14 +113,16 @@ private slots:
         QTest::addColumn<bool>("italic");
         QTest::newRow("line comment") << QByteArray("// note") << QColor(0x80, 0x80, 0x80) << false << true;
         QTest::newRow("block comment") << QByteArray("/* c */") << QColor(0x80, 0x80, 0x80) << false << true;
-        QTest::newRow("include line") << QByteArray("#include <stdio.h>") << QColor(0x00, 0x80, 0x00) << true << false;
+        QTest::newRow("include line")
+            << QByteArray("#include <stdio.h>") << QColor(0x00, 0x80, 0x00) << true << false;
         QTest::newRow("reserved word") << QByteArray("while") << QColor(0x00, 0x00, 0xFF) << true << false;
         QTest::newRow("number") << QByteArray("42") << QColor(0xFF, 0x00, 0x00) << false << false;
         QTest::newRow("string") << QByteArray("\"s\"") << QColor(0x00, 0x80, 0x00) << false << false;
         QTest::newRow("character") << QByteArray("'c'") << QColor(0x00, 0x80, 0x00) << false << false;
         QTest::newRow("identifier") << QByteArray("value") << QColor(Qt::black) << false << false;
         QTest::newRow("symbol") << QByteArray("+") << QColor(Qt::black) << false << false;
-        QTest::newRow("inside #if 0") << QByteArray("#if 0\nint") << QColor(0x00, 0x00, 0xFF) << true << false;
+        QTest::newRow("inside #if 0")
+            << QByteArray("#if 0\nint") << QColor(0x00, 0x00, 0xFF) << true << false;
     }
     void highlighter()
     {
@@ -151,7 +156,8 @@ private slots:
         QCOMPARE(e.SendScintilla(S::SCI_GETTABWIDTH), 8L);
         QCOMPARE(e.SendScintilla(S::SCI_GETINDENT), 2L);
         QCOMPARE(e.SendScintilla(S::SCI_GETEOLMODE), long(S::SC_EOL_LF));
-        QCOMPARE(e.SendScintilla(S::SCI_GETVIRTUALSPACEOPTIONS), long(S::SCVS_USERACCESSIBLE | S::SCVS_RECTANGULARSELECTION));
+        QCOMPARE(e.SendScintilla(S::SCI_GETVIRTUALSPACEOPTIONS),
+                 long(S::SCVS_USERACCESSIBLE | S::SCVS_RECTANGULARSELECTION));
         QCOMPARE(e.SendScintilla(S::SCI_GETCARETLINEVISIBLE), 0L);
         QCOMPARE(e.SendScintilla(S::SCI_GETEDGEMODE), long(S::EDGE_NONE));
         QCOMPARE(e.SendScintilla(S::SCI_GETVIEWWS), long(S::SCWS_INVISIBLE));
@@ -239,21 +245,30 @@ private slots:
         QTest::addColumn<QByteArray>("after");
         QTest::addColumn<QString>("clipboard");
         QTest::newRow("cut") << QByteArray("a^bc|d") << QStringList{"MenuItem3"} << QByteArray("a|d") << "bc";
-        QTest::newRow("cut, nothing selected") << QByteArray("ab|cd") << QStringList{"MenuItem35"} << QByteArray("ab|cd") << "old";
-        QTest::newRow("copy") << QByteArray("a^bc|d") << QStringList{"MenuItem36"} << QByteArray("a^bc|d") << "bc";
-        QTest::newRow("copy, nothing selected") << QByteArray("ab|cd") << QStringList{"MenuItem4"} << QByteArray("ab|cd") << "old";
-        QTest::newRow("paste") << QByteArray("ab|cd") << QStringList{"MenuItem5"} << QByteArray("abold|cd") << "old";
-        QTest::newRow("delete") << QByteArray("a^bc|d") << QStringList{"MenuItem34"} << QByteArray("a|d") << "old";
-        QTest::newRow("delete, nothing selected") << QByteArray("ab|cd") << QStringList{"MenuItem40"} << QByteArray("ab|cd") << "old";
-        QTest::newRow("select all") << QByteArray("a|b\ncd") << QStringList{"MenuItem6"} << QByteArray("|ab\ncd^") << "old";
-        QTest::newRow("select all, delete, undo") << QByteArray("a|b\ncd") << QStringList{"MenuItem41", "MenuItem40"}
-                                                  << QByteArray("|") << "old";
-        QTest::newRow("undo restores") << QByteArray("a|b\ncd") << QStringList{"MenuItem41", "MenuItem40", "MenuItem38"}
-                                       << QByteArray("ab\ncd|") << "old";
-        QTest::newRow("redo") << QByteArray("ab|") << QStringList{"MenuItem41", "MenuItem40", "MenuItem1", "MenuItem2"}
+        QTest::newRow("cut, nothing selected")
+            << QByteArray("ab|cd") << QStringList{"MenuItem35"} << QByteArray("ab|cd") << "old";
+        QTest::newRow("copy") << QByteArray("a^bc|d") << QStringList{"MenuItem36"} << QByteArray("a^bc|d")
+                              << "bc";
+        QTest::newRow("copy, nothing selected")
+            << QByteArray("ab|cd") << QStringList{"MenuItem4"} << QByteArray("ab|cd") << "old";
+        QTest::newRow("paste") << QByteArray("ab|cd") << QStringList{"MenuItem5"} << QByteArray("abold|cd")
+                               << "old";
+        QTest::newRow("delete") << QByteArray("a^bc|d") << QStringList{"MenuItem34"} << QByteArray("a|d")
+                                << "old";
+        QTest::newRow("delete, nothing selected")
+            << QByteArray("ab|cd") << QStringList{"MenuItem40"} << QByteArray("ab|cd") << "old";
+        QTest::newRow("select all") << QByteArray("a|b\ncd") << QStringList{"MenuItem6"}
+                                    << QByteArray("|ab\ncd^") << "old";
+        QTest::newRow("select all, delete, undo")
+            << QByteArray("a|b\ncd") << QStringList{"MenuItem41", "MenuItem40"} << QByteArray("|") << "old";
+        QTest::newRow("undo restores")
+            << QByteArray("a|b\ncd") << QStringList{"MenuItem41", "MenuItem40", "MenuItem38"}
+            << QByteArray("ab\ncd|") << "old";
+        QTest::newRow("redo") << QByteArray("ab|")
+                              << QStringList{"MenuItem41", "MenuItem40", "MenuItem1", "MenuItem2"}
                               << QByteArray("|") << "old";
-        QTest::newRow("undo, nothing to undo") << QByteArray("ab|") << QStringList{"MenuItem1", "MenuItem39"}
-                                               << QByteArray("ab|") << "old";
+        QTest::newRow("undo, nothing to undo")
+            << QByteArray("ab|") << QStringList{"MenuItem1", "MenuItem39"} << QByteArray("ab|") << "old";
     }
     void editingCommands()
     {

@@ -1,4 +1,5 @@
-// The editor's key map through the real widget: what each key does to text and caret, and that nothing else is bound.
+// The editor's key map through the real widget: what each key does to text and caret, and that nothing else
+// is bound.
 #include "EditorProbe.h"
 #include "editor/SynEditCommands.h"
 #include "editor/SynKeyMap.h"
@@ -31,60 +32,84 @@ private slots:
         QTest::newRow("Left") << QByteArray("ab|c") << "Left" << QByteArray("a|bc");
         QTest::newRow("Shift+Left") << QByteArray("ab|c") << "Shift+Left" << QByteArray("a|b^c");
         QTest::newRow("Ctrl+Left") << QByteArray("foo bar|") << "Ctrl+Left" << QByteArray("foo |bar");
-        QTest::newRow("Ctrl+Shift+Right") << QByteArray("|foo bar") << "Ctrl+Shift+Right" << QByteArray("^foo |bar");
+        QTest::newRow("Ctrl+Shift+Right")
+            << QByteArray("|foo bar") << "Ctrl+Shift+Right" << QByteArray("^foo |bar");
         QTest::newRow("Up keeps column") << QByteArray("abc\nd|ef") << "Up" << QByteArray("a|bc\ndef");
         QTest::newRow("Shift+Down") << QByteArray("a|bc\ndef") << "Shift+Down" << QByteArray("a^bc\nd|ef");
-        QTest::newRow("Ctrl+Up scrolls, caret stays") << QByteArray("abc\nd|ef") << "Ctrl+Up" << QByteArray("abc\nd|ef");
+        QTest::newRow("Ctrl+Up scrolls, caret stays")
+            << QByteArray("abc\nd|ef") << "Ctrl+Up" << QByteArray("abc\nd|ef");
         QTest::newRow("Home goes to column 1") << QByteArray("  ab|c") << "Home" << QByteArray("|  abc");
         QTest::newRow("End") << QByteArray("a|bc\nd") << "End" << QByteArray("abc|\nd");
         QTest::newRow("Ctrl+Home") << QByteArray("abc\nd|ef") << "Ctrl+Home" << QByteArray("|abc\ndef");
-        QTest::newRow("Ctrl+Shift+End") << QByteArray("a|bc\ndef") << "Ctrl+Shift+End" << QByteArray("a^bc\ndef|");
-        QTest::newRow("Ctrl+PageUp: top of the page") << QByteArray("ab\ncd\ne|f") << "Ctrl+PgUp" << QByteArray("a|b\ncd\nef");
-        QTest::newRow("Ctrl+PageDown: bottom of the page") << QByteArray("a|b\ncd\nef") << "Ctrl+PgDown" << QByteArray("ab\ncd\ne|f");
-        QTest::newRow("Alt+Shift column block") << QByteArray("|abc\nabc") << "Alt+Shift+Down Alt+Shift+Right Del"
-                                                << QByteArray("^bc\n|bc");
-        QTest::newRow("column mode") << QByteArray("|abc\nabc") << "Ctrl+Shift+C Shift+Down Shift+Right Del Ctrl+Shift+N"
+        QTest::newRow("Ctrl+Shift+End")
+            << QByteArray("a|bc\ndef") << "Ctrl+Shift+End" << QByteArray("a^bc\ndef|");
+        QTest::newRow("Ctrl+PageUp: top of the page")
+            << QByteArray("ab\ncd\ne|f") << "Ctrl+PgUp" << QByteArray("a|b\ncd\nef");
+        QTest::newRow("Ctrl+PageDown: bottom of the page")
+            << QByteArray("a|b\ncd\nef") << "Ctrl+PgDown" << QByteArray("ab\ncd\ne|f");
+        QTest::newRow("Alt+Shift column block")
+            << QByteArray("|abc\nabc") << "Alt+Shift+Down Alt+Shift+Right Del" << QByteArray("^bc\n|bc");
+        QTest::newRow("column mode") << QByteArray("|abc\nabc")
+                                     << "Ctrl+Shift+C Shift+Down Shift+Right Del Ctrl+Shift+N"
                                      << QByteArray("^bc\n|bc");
         QTest::newRow("line mode") << QByteArray("a|b\ncd\nef") << "Ctrl+Shift+L Shift+Down Del Ctrl+Shift+N"
                                    << QByteArray("|ef");
-        QTest::newRow("match bracket, caret before") << QByteArray("|(a[1])") << "Ctrl+Shift+B" << QByteArray("(a[1]|)");
-        QTest::newRow("match bracket, caret after") << QByteArray("(a[1])|") << "Ctrl+Shift+B" << QByteArray("(|a[1])");
-        QTest::newRow("match bracket, and back") << QByteArray("(a|[1])") << "Ctrl+Shift+B Ctrl+Shift+B" << QByteArray("(a|[1])");
+        QTest::newRow("match bracket, caret before")
+            << QByteArray("|(a[1])") << "Ctrl+Shift+B" << QByteArray("(a[1]|)");
+        QTest::newRow("match bracket, caret after")
+            << QByteArray("(a[1])|") << "Ctrl+Shift+B" << QByteArray("(|a[1])");
+        QTest::newRow("match bracket, and back")
+            << QByteArray("(a|[1])") << "Ctrl+Shift+B Ctrl+Shift+B" << QByteArray("(a|[1])");
         QTest::newRow("match bracket, none") << QByteArray("a|b") << "Ctrl+Shift+B" << QByteArray("a|b");
         // Editing
         QTest::newRow("Delete") << QByteArray("a|bc") << "Del" << QByteArray("a|c");
         QTest::newRow("Backspace") << QByteArray("ab|c") << "Backspace" << QByteArray("a|c");
         QTest::newRow("Shift+Backspace") << QByteArray("ab|c") << "Shift+Backspace" << QByteArray("a|c");
         QTest::newRow("Ctrl+Backspace") << QByteArray("foo bar|") << "Ctrl+Backspace" << QByteArray("foo |");
-        QTest::newRow("Ctrl+T deletes a word") << QByteArray("foo |bar baz") << "Ctrl+T" << QByteArray("foo |baz");
-        QTest::newRow("Ctrl+Y deletes the line") << QByteArray("a\nb|c\nd") << "Ctrl+Y" << QByteArray("a\n|d");
-        QTest::newRow("Ctrl+Shift+Y deletes to line end") << QByteArray("ab|cd\ne") << "Ctrl+Shift+Y" << QByteArray("ab|\ne");
+        QTest::newRow("Ctrl+T deletes a word")
+            << QByteArray("foo |bar baz") << "Ctrl+T" << QByteArray("foo |baz");
+        QTest::newRow("Ctrl+Y deletes the line")
+            << QByteArray("a\nb|c\nd") << "Ctrl+Y" << QByteArray("a\n|d");
+        QTest::newRow("Ctrl+Shift+Y deletes to line end")
+            << QByteArray("ab|cd\ne") << "Ctrl+Shift+Y" << QByteArray("ab|\ne");
         QTest::newRow("Ctrl+Z") << QByteArray("ab|c") << "'xy' Ctrl+Z" << QByteArray("ab|c");
         QTest::newRow("Alt+Backspace") << QByteArray("ab|c") << "'x' Alt+Backspace" << QByteArray("ab|c");
-        QTest::newRow("Ctrl+Shift+Z") << QByteArray("ab|c") << "'x' Ctrl+Z Ctrl+Shift+Z" << QByteArray("abx|c");
-        QTest::newRow("Alt+Shift+Backspace") << QByteArray("ab|c") << "'x' Ctrl+Z Alt+Shift+Backspace" << QByteArray("abx|c");
-        QTest::newRow("Enter keeps indentation") << QByteArray("  ab|c") << "Return" << QByteArray("  ab\n  |c");
+        QTest::newRow("Ctrl+Shift+Z")
+            << QByteArray("ab|c") << "'x' Ctrl+Z Ctrl+Shift+Z" << QByteArray("abx|c");
+        QTest::newRow("Alt+Shift+Backspace")
+            << QByteArray("ab|c") << "'x' Ctrl+Z Alt+Shift+Backspace" << QByteArray("abx|c");
+        QTest::newRow("Enter keeps indentation")
+            << QByteArray("  ab|c") << "Return" << QByteArray("  ab\n  |c");
         QTest::newRow("Ctrl+M") << QByteArray("ab|c") << "Ctrl+M" << QByteArray("ab\n|c");
-        QTest::newRow("Ctrl+N: line break after the caret") << QByteArray("ab|c") << "Ctrl+N" << QByteArray("ab|\nc");
+        QTest::newRow("Ctrl+N: line break after the caret")
+            << QByteArray("ab|c") << "Ctrl+N" << QByteArray("ab|\nc");
         QTest::newRow("Ctrl+A") << QByteArray("a|b\nc") << "Ctrl+A" << QByteArray("|ab\nc^");
         QTest::newRow("Ctrl+Shift+I") << QByteArray("a|b\ncd") << "Ctrl+Shift+I" << QByteArray("  a|b\ncd");
-        QTest::newRow("Ctrl+Shift+I on a block") << QByteArray("^ab\ncd|") << "Ctrl+Shift+I" << QByteArray("^  ab\n  cd|");
-        QTest::newRow("Shift+Tab in the indentation") << QByteArray("    |x") << "Shift+Tab" << QByteArray("  |x");
-        QTest::newRow("Shift+Tab after text") << QByteArray("abcdefghij|") << "Shift+Tab" << QByteArray("abcdefgh|ij");
+        QTest::newRow("Ctrl+Shift+I on a block")
+            << QByteArray("^ab\ncd|") << "Ctrl+Shift+I" << QByteArray("^  ab\n  cd|");
+        QTest::newRow("Shift+Tab in the indentation")
+            << QByteArray("    |x") << "Shift+Tab" << QByteArray("  |x");
+        QTest::newRow("Shift+Tab after text")
+            << QByteArray("abcdefghij|") << "Shift+Tab" << QByteArray("abcdefgh|ij");
         QTest::newRow("Ctrl+Shift+U") << QByteArray("    a|b") << "Ctrl+Shift+U" << QByteArray("  a|b");
-        QTest::newRow("Insert: overwrite") << QByteArray("a|bc") << "Insert 'X' Insert 'Y'" << QByteArray("aXY|c");
+        QTest::newRow("Insert: overwrite")
+            << QByteArray("a|bc") << "Insert 'X' Insert 'Y'" << QByteArray("aXY|c");
         QTest::newRow("copy, paste") << QByteArray("^ab|c") << "Ctrl+C End Ctrl+V" << QByteArray("abcab|");
-        QTest::newRow("Ctrl+Insert, Shift+Insert") << QByteArray("^ab|c") << "Ctrl+Ins End Shift+Ins" << QByteArray("abcab|");
+        QTest::newRow("Ctrl+Insert, Shift+Insert")
+            << QByteArray("^ab|c") << "Ctrl+Ins End Shift+Ins" << QByteArray("abcab|");
         QTest::newRow("Ctrl+X") << QByteArray("^ab|c") << "Ctrl+X End Ctrl+V" << QByteArray("cab|");
-        QTest::newRow("Shift+Delete") << QByteArray("^ab|c") << "Shift+Del End Shift+Ins" << QByteArray("cab|");
-        QTest::newRow("bookmark set and reached") << QByteArray("a|bc\ndef") << "Ctrl+Shift+3 Down Right Ctrl+3"
-                                                  << QByteArray("a|bc\ndef");
-        QTest::newRow("unset bookmark goes nowhere") << QByteArray("a|bc\ndef") << "Ctrl+7" << QByteArray("a|bc\ndef");
+        QTest::newRow("Shift+Delete")
+            << QByteArray("^ab|c") << "Shift+Del End Shift+Ins" << QByteArray("cab|");
+        QTest::newRow("bookmark set and reached")
+            << QByteArray("a|bc\ndef") << "Ctrl+Shift+3 Down Right Ctrl+3" << QByteArray("a|bc\ndef");
+        QTest::newRow("unset bookmark goes nowhere")
+            << QByteArray("a|bc\ndef") << "Ctrl+7" << QByteArray("a|bc\ndef");
         // QScintilla's own bindings are gone, and unbound Ctrl or Alt keys type nothing.
         QTest::newRow("Ctrl+D") << QByteArray("ab|c") << "Ctrl+D" << QByteArray("ab|c");
         QTest::newRow("Ctrl+L") << QByteArray("ab|c") << "Ctrl+L" << QByteArray("ab|c");
         QTest::newRow("Ctrl+U") << QByteArray("^ab|c") << "Ctrl+U" << QByteArray("^ab|c");
-        QTest::newRow("Ctrl+Shift+U without block") << QByteArray("ab|c") << "Ctrl+Shift+U" << QByteArray("ab|c");
+        QTest::newRow("Ctrl+Shift+U without block")
+            << QByteArray("ab|c") << "Ctrl+Shift+U" << QByteArray("ab|c");
         QTest::newRow("Alt+X") << QByteArray("ab|c") << "Alt+X" << QByteArray("ab|c");
         QTest::newRow("Ctrl+Right Alt") << QByteArray("ab|c") << "Ctrl+Alt+Right" << QByteArray("ab|c");
         QTest::newRow("Ctrl+/") << QByteArray("ab|c") << "Ctrl+/" << QByteArray("ab|c");
@@ -105,8 +130,10 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("empty line") << QByteArray("|") << QByteArray("        |");
-        QTest::newRow("under words") << QByteArray("int  main(void) x\n|") << QByteArray("int  main(void) x\n     |");
-        QTest::newRow("second word") << QByteArray("int  main(void) x\n     |") << QByteArray("int  main(void) x\n                |");
+        QTest::newRow("under words") << QByteArray("int  main(void) x\n|")
+                                     << QByteArray("int  main(void) x\n     |");
+        QTest::newRow("second word") << QByteArray("int  main(void) x\n     |")
+                                     << QByteArray("int  main(void) x\n                |");
         QTest::newRow("past the words") << QByteArray("int  main(void) x\n                 |")
                                         << QByteArray("int  main(void) x\n                        |");
         QTest::newRow("blank lines skipped") << QByteArray("ab cd\n\n|") << QByteArray("ab cd\n\n   |");
@@ -140,8 +167,10 @@ private slots:
         QTest::newRow("caret stays: kept") << QByteArray("ab|\ncd") << "'x  '" << QByteArray("abx  |\ncd");
         QTest::newRow("Down: trimmed") << QByteArray("ab|\ncd") << "'x  ' Down" << QByteArray("abx\ncd|");
         QTest::newRow("Enter: trimmed") << QByteArray("ab|") << "'x  ' Return 'y'" << QByteArray("abx\ny|");
-        QTest::newRow("indent of an empty line") << QByteArray("  ab|") << "Return Return" << QByteArray("  ab\n\n  |");
-        QTest::newRow("untouched line keeps blanks") << QByteArray("ab  |\ncd") << "Down" << QByteArray("ab  \ncd|");
+        QTest::newRow("indent of an empty line")
+            << QByteArray("  ab|") << "Return Return" << QByteArray("  ab\n\n  |");
+        QTest::newRow("untouched line keeps blanks")
+            << QByteArray("ab  |\ncd") << "Down" << QByteArray("ab  \ncd|");
     }
     void trimming()
     {
@@ -187,12 +216,21 @@ private slots:
         QTest::keyClick(m_editor, Qt::Key_M, Qt::AltModifier);
         QVERIFY(m_editor->commands().markupOn());
         QCoreApplication::processEvents();
-        m_editor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, SynEditCommands::kMarkupIndicator);
-        QCOMPARE(m_editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, SynEditCommands::kMarkupIndicator, 4L), 1L);
-        QCOMPARE(m_editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, SynEditCommands::kMarkupIndicator, 14L), 1L);
-        QCOMPARE(m_editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, SynEditCommands::kMarkupIndicator, 0L), 0L);
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT,
+                                SynEditCommands::kMarkupIndicator);
+        QCOMPARE(m_editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                                         SynEditCommands::kMarkupIndicator, 4L),
+                 1L);
+        QCOMPARE(m_editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                                         SynEditCommands::kMarkupIndicator, 14L),
+                 1L);
+        QCOMPARE(m_editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                                         SynEditCommands::kMarkupIndicator, 0L),
+                 0L);
         QTest::keyClick(m_editor, Qt::Key_M, Qt::AltModifier);
-        QCOMPARE(m_editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, SynEditCommands::kMarkupIndicator, 4L), 0L);
+        QCOMPARE(m_editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                                         SynEditCommands::kMarkupIndicator, 4L),
+                 0L);
     }
 
     // Raw X11 key events become the combinations of the table whatever the keyboard layout.
@@ -203,17 +241,23 @@ private slots:
         QTest::addColumn<uint>("scanCode");
         QTest::addColumn<QKeySequence>("expected");
         const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 104u << QKeySequence(Qt::Key_Return);
-        QTest::newRow("Backtab") << int(Qt::Key_Backtab) << shift << 23u << QKeySequence(Qt::SHIFT | Qt::Key_Tab);
-        QTest::newRow("Ctrl+Shift+0 as ')'") << int(Qt::Key_ParenRight) << ctrl + shift << 19u << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0);
-        QTest::newRow("Alt+Shift+3 as '№'") << 0x2116 << alt + shift << 12u << QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_3);
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 104u << QKeySequence(Qt::Key_Return);
+        QTest::newRow("Backtab") << int(Qt::Key_Backtab) << shift << 23u
+                                 << QKeySequence(Qt::SHIFT | Qt::Key_Tab);
+        QTest::newRow("Ctrl+Shift+0 as ')'") << int(Qt::Key_ParenRight) << ctrl + shift << 19u
+                                             << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0);
+        QTest::newRow("Alt+Shift+3 as '№'")
+            << 0x2116 << alt + shift << 12u << QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_3);
         QTest::newRow("Alt+M in Russian") << 0x42C << alt << 58u << QKeySequence(Qt::ALT | Qt::Key_M);
         QTest::newRow("Ctrl+C in Russian") << 0x421 << ctrl << 54u << QKeySequence(Qt::CTRL | Qt::Key_C);
-        QTest::newRow("Latin layout kept") << int(Qt::Key_J) << ctrl << 54u << QKeySequence(Qt::CTRL | Qt::Key_J);
+        QTest::newRow("Latin layout kept")
+            << int(Qt::Key_J) << ctrl << 54u << QKeySequence(Qt::CTRL | Qt::Key_J);
         QTest::newRow("plain Cyrillic letter") << 0x421 << 0 << 54u << QKeySequence(0x421);
         QTest::newRow("keypad minus") << int(Qt::Key_Minus) << alt + shift + int(Qt::KeypadModifier) << 82u
                                       << QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Minus);
-        QTest::newRow("no scan code") << int(Qt::Key_Exclam) << ctrl + shift << 0u << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Exclam);
+        QTest::newRow("no scan code") << int(Qt::Key_Exclam) << ctrl + shift << 0u
+                                      << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Exclam);
     }
     void normalise()
     {
