@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -64,6 +63,9 @@ std::unique_ptr<TavoFixture> openShown(const QString &file)
 {
     auto tavo = std::make_unique<TavoFixture>(QStringList{file},
                                               QList<std::pair<QString, QByteArray>>{{"key_ccpp.ini", wordList()}});
+    // The document holds the file without its last line end; anything else means the load failed.
+    if (tavo->editor()->SendScintilla(S::SCI_GETLENGTH) + 1 != QFileInfo(file).size())
+        qFatal("%s was not loaded", qPrintable(file));
     tavo->form()->showMaximized();
     if (!QTest::qWaitForWindowExposed(tavo->form()))
         qFatal("the main window was not exposed");
@@ -78,12 +80,6 @@ void goToLine(SynEdit *editor, long line)
     editor->SendScintilla(S::SCI_CHOOSECARETX);
     // The scroll and its paint belong to the set-up, not to the run.
     QTest::qWait(50);
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Milliseconds from the start of action to the end of the watched widget's next paint (or to the
@@ -102,20 +98,18 @@ double timeUntilPainted(PaintWatch &watch, const std::function<void()> &action, 
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Warm-up and runs of one figure; prints every timed sample and reports the median to Qt Test.
+// Warm-up and runs of one figure; prints every timed sample. (Qt Test's own benchmark result is not
+// used: reporting one makes Qt Test run the whole function twice.)
 void measure(const QString &name, const std::function<void()> &setUp, const std::function<double()> &run)
 {
-    QList<double> samples;
     for (int i = 0; i < kWarmUps + kRuns; ++i) {
         setUp();
         const double ms = run();
         if (i >= kWarmUps) {
-            samples << ms;
             std::printf("SAMPLE %s %.3f\n", qPrintable(name), ms);
             std::fflush(stdout);
         }
     }
-    QTest::setBenchmarkResult(median(samples), QTest::WalltimeMilliseconds);
 }
 
 } // namespace

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Builds TAVO in Release, generates the benchmark sources, runs every benchmark (one warm-up and five
+# timed runs each) on an X server without a window manager, and prints one table against the budgets.
+# Environment: BENCH_BUILD (build folder, default build-bench), BENCH_DISPLAY (use this X server
+# instead of starting an Xvfb of our own), BENCH_ONLY=startup|inprocess (run one half).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BENCH_BUILD:-$here/build-bench}"
+runs=5
+
+# The probe is an X client of its own; perf is only needed to look into a miss.
+need=(libxcb1-dev xvfb x11-utils)
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+"$here/scripts/deps.sh"
+
+echo "Building Release into $build ..." >&2
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target bench >&2
+
+work="$(mktemp -d /tmp/tavo-bench.XXXXXX)"
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$build/bench/FixtureGen" "$work"
+
+if [ -n "${BENCH_DISPLAY:-}" ]; then
+  export DISPLAY="$BENCH_DISPLAY"
+else
+  for n in $(seq 40 99); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    break
+  done
+fi
+for _ in $(seq 1 100); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || { echo "no X server on $DISPLAY" >&2; exit 1; }
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# Every timed sample becomes one line "figure value" in this file.
+samples="$work/samples"
+: >"$samples"
+
+only="${BENCH_ONLY:-all}"
+if [ "$only" != inprocess ]; then
+  for f in small 1mb 10mb 50mb; do
+    echo "Start-up with $f.cpp ..." >&2
+    for i in $(seq 0 $runs); do
+      # The watch lasts one second after ready; the memory is read at its end.
+      read -r mapped ready freeze rss pss < <(cd "$work" && "$build/bench/ReadyProbe" 1000 "$build/tavo" "$work/$f.cpp")
+      [ "$i" -eq 0 ] && continue
+      {
+        echo "mapped:$f $mapped"
+        echo "ready:$f $ready"
+        echo "freeze:$f $freeze"
+        echo "rss:$f $(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
+        echo "pss:$f $(awk -v k="$pss" 'BEGIN { printf "%.1f", k / 1024 }')"
+      } >>"$samples"
+    done
+  done
+fi
+
+if [ "$only" != startup ]; then
+  echo "In-process benchmarks ..." >&2
+  # A failed check inside leaves its figure without data, which the table shows.
+  (cd "$work" && TAVO_BENCH_FIXTURES="$work" "$build/bench/InProcessBench" -silent || true) |
+    awk '$1 == "SAMPLE" { print $2, $3 }' >>"$samples"
+fi
+
+# figure | label | unit | budget (empty: none) | compared with
+figures=(
+  "ready:small|start-up, 200 lines: ready|ms|100"
+  "mapped:small|start-up, 200 lines: mapped|ms|"
+  "freeze:small|  longest freeze in 1 s after ready|ms|100"
+  "rss:small|  RSS 1 s after ready|MB|45"
+  "pss:small|  PSS 1 s after ready|MB|"
+  "ready:1mb|start-up, 1 MB: ready|ms|"
+  "freeze:1mb|  longest freeze in 1 s after ready|ms|100"
+  "rss:1mb|  RSS|MB|"
+  "pss:1mb|  PSS|MB|"
+  "ready:10mb|start-up, 10 MB: ready|ms|200"
+  "freeze:10mb|  longest freeze in 1 s after ready|ms|100"
+  "rss:10mb|  RSS|MB|"
+  "pss:10mb|  PSS|MB|"
+  "ready:50mb|start-up, 50 MB: ready|ms|700"
+  "freeze:50mb|  longest freeze in 1 s after ready|ms|50"
+  "rss:50mb|  RSS|MB|175"
+  "pss:50mb|  PSS|MB|"
+  "key:small|keystroke painted, 200 lines|ms|16"
+  "key:1mb|keystroke painted, 1 MB|ms|16"
+  "key:10mb|keystroke painted, 10 MB|ms|16"
+  "key:50mb|keystroke painted, 50 MB|ms|16"
+  "enter:small|Enter + change bar painted, 200 lines|ms|16"
+  "enter:1mb|Enter + change bar painted, 1 MB|ms|16"
+  "enter:10mb|Enter + change bar painted, 10 MB|ms|16"
+  "enter:50mb|Enter + change bar painted, 50 MB|ms|16"
+  "completion:small|completion pop-up painted, 200 lines|ms|16"
+  "completion:1mb|completion pop-up painted, 1 MB|ms|16"
+  "completion:10mb|completion pop-up painted, 10 MB|ms|16"
+  "completion:50mb|completion pop-up painted, 50 MB|ms|16"
+  "export:1mb|HTML export of 1 MB to a file|ms|200"
+  "snippet:50mb|main() snippet at line 1 of 50 MB, painted|ms|"
+  "cp1251:10mb|CP1251 conversion of 10 MB, painted|ms|"
+)
+
+printf '\n%-44s %9s %9s %9s %8s  %s\n' "figure" "median" "min" "max" "budget" "result"
+printf '%s\n' "--------------------------------------------------------------------------------------------"
+failed=0
+for entry in "${figures[@]}"; do
+  IFS='|' read -r key label unit budget <<<"$entry"
+  values=$(awk -v k="$key" '$1 == k { print $2 }' "$samples" | sort -g)
+  if [ -z "$values" ]; then
+    [ "$only" != all ] && continue
+    printf '%-44s %9s %9s %9s %8s  %s\n' "$label" "-" "-" "-" "${budget:--}" "NO DATA"
+    failed=1
+    continue
+  fi
+  read -r median min max < <(echo "$values" | awk '{ v[NR] = $1 } END { printf "%.1f %.1f %.1f\n", v[int((NR + 1) / 2)], v[1], v[NR] }')
+  result="info"
+  if [ -n "$budget" ]; then
+    # A freeze budget holds for every run; the other budgets hold for the median.
+    measured="$median"
+    [[ "$key" == freeze:* ]] && measured="$max"
+    if awk -v m="$measured" -v b="$budget" 'BEGIN { exit !(m <= b) }'; then result="pass"; else result="FAIL"; failed=1; fi
+  fi
+  printf '%-44s %9s %9s %9s %8s  %s\n' "$label ($unit)" "$median" "$min" "$max" "${budget:--}" "$result"
+done
+echo
+echo "Load while measuring: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; $runs runs after one warm-up."
+exit $failed
