@@ -15,18 +15,43 @@ SynChangeBar::SynChangeBar(QsciScintilla *editor) : QObject(editor), m_editor(ed
     m_editor->SendScintilla(S::SCI_MARKERSETBACK, kModifiedMarker, QColor(0xFC, 0xE9, 0x00));
     m_editor->SendScintilla(S::SCI_MARKERSETFORE, kModifiedMarker, QColor(0xFC, 0xE9, 0x00));
     connect(editor, &S::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int, int linesAdded, int, int, int, int, int) {
-                onModified(position, type, linesAdded);
+            [this](int position, int type, const char *, int, int, int, int, int, int, int) {
+                onModified(position, type);
             });
+    connect(editor, &S::SCN_UPDATEUI, this, &SynChangeBar::flush);
 }
 
-void SynChangeBar::onModified(int position, int type, int linesAdded)
+long SynChangeBar::firstLine(QsciScintilla *editor, int position)
 {
-    if (m_suspended || !(type & (S::SC_MOD_INSERTTEXT | S::SC_MOD_DELETETEXT)))
+    return editor->SendScintilla(S::SCI_LINEFROMPOSITION, position);
+}
+
+long SynChangeBar::linesDeleted(QsciScintilla *editor, int position, int length)
+{
+    return editor->SendScintilla(S::SCI_LINEFROMPOSITION, long(position + length)) -
+           firstLine(editor, position);
+}
+
+void SynChangeBar::onModified(int position, int type)
+{
+    if (!(type & (S::SC_MOD_BEFOREINSERT | S::SC_MOD_BEFOREDELETE)))
         return;
-    const long first = m_editor->SendScintilla(S::SCI_LINEFROMPOSITION, position);
-    const long last = first + (linesAdded > 0 ? linesAdded : 0);
-    for (long line = first; line <= last; ++line) {
+    // The previous change is complete by now, so its lines are where they will stay.
+    flush();
+    if (m_suspended)
+        return;
+    m_pendingLine = firstLine(m_editor, position);
+    m_countBefore = m_editor->SendScintilla(S::SCI_GETLINECOUNT);
+}
+
+// Marks the first line of the last change and the lines it added.
+void SynChangeBar::flush()
+{
+    if (m_pendingLine < 0)
+        return;
+    const long count = m_editor->SendScintilla(S::SCI_GETLINECOUNT);
+    const long last = std::min(m_pendingLine + std::max(count - m_countBefore, 0L), count - 1);
+    for (long line = m_pendingLine; line <= last; ++line) {
         const long marks = m_editor->SendScintilla(S::SCI_MARKERGET, line);
         // Markers stack: adding one twice would keep a line yellow after the first delete.
         if (marks & (1 << kModifiedMarker))
@@ -34,16 +59,19 @@ void SynChangeBar::onModified(int position, int type, int linesAdded)
         m_editor->SendScintilla(S::SCI_MARKERDELETE, line, kSavedMarker);
         m_editor->SendScintilla(S::SCI_MARKERADD, line, kModifiedMarker);
     }
+    m_pendingLine = -1;
 }
 
 void SynChangeBar::reset()
 {
+    m_pendingLine = -1;
     m_editor->SendScintilla(S::SCI_MARKERDELETEALL, kSavedMarker);
     m_editor->SendScintilla(S::SCI_MARKERDELETEALL, kModifiedMarker);
 }
 
 void SynChangeBar::markSaved()
 {
+    flush();
     long line = m_editor->SendScintilla(S::SCI_MARKERNEXT, 0L, 1L << kModifiedMarker);
     while (line >= 0) {
         while (m_editor->SendScintilla(S::SCI_MARKERGET, line) & (1 << kModifiedMarker))
@@ -54,8 +82,9 @@ void SynChangeBar::markSaved()
     }
 }
 
-int SynChangeBar::markOf(int line) const
+int SynChangeBar::markOf(int line)
 {
+    flush();
     const long marks = m_editor->SendScintilla(S::SCI_MARKERGET, line);
     if (marks & (1 << kModifiedMarker))
         return kModifiedMarker;

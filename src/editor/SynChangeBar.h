@@ -24,11 +24,22 @@ public:
     void markSaved();
 
     // What the bar shows on a line: 0 nothing, else the marker number on top.
-    int markOf(int line) const;
+    int markOf(int line);
+    // Marks the lines of the last change; done before painting and before the next change.
+    void flush();
+
+    // The editor reports changes only before they happen (see SynEdit), and QScintilla passes no
+    // text with such a report: an insertion's new lines are counted once it is done.
+    static long firstLine(QsciScintilla *editor, int position);
+    // Lines a deletion removes, counted while they are still there.
+    static long linesDeleted(QsciScintilla *editor, int position, int length);
 
 private:
-    void onModified(int position, int type, int linesAdded);
+    void onModified(int position, int type);
 
     QsciScintilla *m_editor;
     bool m_suspended = false;
+    // The first line of a change still to be marked, or -1; and the line count before it.
+    long m_pendingLine = -1;
+    long m_countBefore = 0;
 };

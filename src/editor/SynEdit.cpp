@@ -11,6 +11,7 @@
 
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
@@ -44,7 +45,11 @@ SynEdit::SynEdit(QWidget *parent)
 {
     setObjectName(QStringLiteral("SynEdit1"));
     m_lines->setChangeBar(m_changeBar);
-    connect(m_lines, &SynEditLines::reloaded, this, [this] { m_editedLines.clear(); });
+    connect(m_lines, &SynEditLines::reloaded, this, [this] {
+        m_editedLines.clear();
+        m_insertLine = -1;
+        updateNumberWidth();
+    });
     configureFont();
     configureOptions();
     configureHighlighter();
@@ -52,9 +57,32 @@ SynEdit::SynEdit(QWidget *parent)
     replaceKeyMap();
     bindKeys();
     connect(this, &S::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int, int linesAdded, int, int, int, int, int) {
-                onModified(position, type, linesAdded);
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                onModified(position, type, length);
             });
+    reportChangesCheaply();
+}
+
+// QScintilla answers every insertion, deletion and caret move with an accessibility event whose
+// character offset it counts from the start of the document: a 50 MB file then takes a quarter
+// second per key. A plain accessible stands in for QScintilla's, and changes are reported to us
+// only before they happen, which QScintilla does not turn into such events.
+static QAccessibleInterface *plainAccessible(const QString &, QObject *object)
+{
+    if (auto *editor = qobject_cast<SynEdit *>(object))
+        return new QAccessibleWidget(editor, QAccessible::EditableText);
+    return nullptr;
+}
+
+void SynEdit::reportChangesCheaply()
+{
+    // Factories are asked newest first, so this one comes before QScintilla's.
+    static const bool installed = [] {
+        QAccessible::installFactory(plainAccessible);
+        return true;
+    }();
+    (void)installed;
+    SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEFOLD));
 }
 
 SynEdit::~SynEdit() = default;
@@ -132,7 +160,10 @@ void SynEdit::configureGutter()
     setMarginType(NumberMargin, NumberMargin == 1 ? QsciScintilla::NumberMargin : SymbolMargin);
     setMarginMarkerMask(NumberMargin, 0);
     updateNumberWidth();
-    connect(this, &QsciScintilla::linesChanged, this, &SynEdit::updateNumberWidth);
+    connect(this, &S::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_CONTENT)
+            updateNumberWidth();
+    });
     connect(this, &S::SCN_ZOOM, this, [this] {
         m_numberDigits = 0;
         updateNumberWidth();
@@ -297,28 +328,44 @@ void SynEdit::contextMenuEvent(QContextMenuEvent *event)
 }
 
 // Keeps the list of lines edited by keys in step with lines coming and going above them.
-void SynEdit::onModified(int position, int type, int linesAdded)
+void SynEdit::onModified(int position, int type, int length)
 {
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+    if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
-    const long line = SendScintilla(SCI_LINEFROMPOSITION, position);
-    if (linesAdded != 0) {
-        for (long &edited : m_editedLines) {
-            if (edited > line)
-                edited = std::max(line, edited + linesAdded);
-        }
+    settleEditedLines();
+    const long first = SynChangeBar::firstLine(this, position);
+    if (type & SC_MOD_BEFOREINSERT) {
+        m_insertLine = first;
+        m_countBefore = SendScintilla(SCI_GETLINECOUNT);
+    } else if (const long removed = SynChangeBar::linesDeleted(this, position, length)) {
+        for (long &edited : m_editedLines)
+            if (edited > first)
+                edited = std::max(first, edited - removed);
     }
-    if (m_inKey && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) && !m_editedLines.contains(line)) {
+    if (m_inKey && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) && !m_editedLines.contains(first)) {
         // A paste of many lines is not followed line by line; the caret's lines are what matter.
         if (m_editedLines.size() >= 16)
             m_editedLines.removeFirst();
-        m_editedLines << line;
+        m_editedLines << first;
     }
+}
+
+// Moves the edited lines below the last insertion down by the lines it added.
+void SynEdit::settleEditedLines()
+{
+    if (m_insertLine < 0)
+        return;
+    const long added = SendScintilla(SCI_GETLINECOUNT) - m_countBefore;
+    for (long &edited : m_editedLines)
+        if (edited > m_insertLine)
+            edited += added;
+    m_insertLine = -1;
 }
 
 // Trailing blanks of an edited line go once the caret has left it.
 void SynEdit::trimLinesLeft()
 {
+    settleEditedLines();
     if (m_editedLines.isEmpty())
         return;
     const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS));

@@ -60,7 +60,9 @@ private:
     void replaceKeyMap();
     void bindKeys();
     void updateNumberWidth();
-    void onModified(int position, int type, int linesAdded);
+    void reportChangesCheaply();
+    void onModified(int position, int type, int length);
+    void settleEditedLines();
     void trimLinesLeft();
     void typeText(QKeyEvent *event);
 
@@ -78,4 +80,7 @@ private:
     // Lines edited by keys since the caret came to them; their trailing blanks go when it leaves.
     QList<long> m_editedLines;
     bool m_inKey = false;
+    // An insertion whose added lines are not yet counted: its first line, and the count before.
+    long m_insertLine = -1;
+    long m_countBefore = 0;
 };

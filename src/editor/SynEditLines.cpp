@@ -16,8 +16,9 @@ SynEditLines::SynEditLines(QsciScintilla *editor) : QObject(editor), m_editor(ed
 
 void SynEditLines::onModified(int, int modificationType)
 {
-    // Any inserted text, typed or pasted or undone, means the document has lines again.
-    if (modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT)
+    // Any inserted text, typed or pasted or undone, means the document has lines again. The
+    // editor reports insertions only before they happen (see SynEdit).
+    if (modificationType & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_BEFOREINSERT))
         m_noLines = false;
 }
 

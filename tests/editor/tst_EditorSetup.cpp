@@ -85,6 +85,43 @@ private slots:
         QCOMPARE(barPixel(e, 1), QApplication::palette().color(QPalette::Button));
     }
 
+    // Which lines a change marks, from a freshly loaded text (Y: changed since the load).
+    void changeMarks_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("marks");
+        QTest::newRow("typing") << QByteArray("a\nb|\nc") << "'x'"
+                                << ".Y.";
+        QTest::newRow("line break") << QByteArray("a\nb|\nc") << "Return"
+                                    << ".YY.";
+        QTest::newRow("paste of three lines") << QByteArray("^x\ny\nz|\nq") << "Ctrl+C Down End Return Ctrl+V"
+                                              << "...YYYY";
+        QTest::newRow("joining lines") << QByteArray("a\nb\n|c\nd") << "Backspace"
+                                       << ".Y.";
+        QTest::newRow("deleting a line") << QByteArray("a\nb|\nc\nd") << "Ctrl+Y"
+                                         << ".Y.";
+        QTest::newRow("undo marks too") << QByteArray("a\nb\nc|") << "Up 'x' Down Ctrl+Z"
+                                        << ".Y.";
+        QTest::newRow("caret moves mark nothing") << QByteArray("a|\nb") << "Down End Ctrl+Home"
+                                                  << "..";
+    }
+    void changeMarks()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, keys);
+        QFETCH(QString, marks);
+        SynEdit e;
+        EditorProbe::set(&e, before);
+        EditorProbe::play(&e, keys);
+        QString shown;
+        for (const int mark : TestEditorSetup::marks(&e))
+            shown += mark == SynChangeBar::kModifiedMarker ? QLatin1Char('Y')
+                     : mark                                ? QLatin1Char('G')
+                                                           : QLatin1Char('.');
+        QCOMPARE(shown, marks);
+    }
+
     void gutter()
     {
         SynEdit e;
@@ -163,6 +200,9 @@ private slots:
         QCOMPARE(e.SendScintilla(S::SCI_GETVIEWWS), long(S::SCWS_INVISIBLE));
         QCOMPARE(e.SendScintilla(S::SCI_STYLEGETBOLD, S::STYLE_BRACELIGHT), 1L);
         QVERIFY(e.autoIndent());
+        // Text changes reach us only as "before" reports: QScintilla turns the others into
+        // accessibility events that count characters from the start of the document.
+        QCOMPARE(e.SendScintilla(S::SCI_GETMODEVENTMASK) & (S::SC_MOD_INSERTTEXT | S::SC_MOD_DELETETEXT), 0L);
         // QScintilla's key bindings are all gone; the editor's table holds the keys.
         for (QsciCommand *command : e.standardCommands()->commands()) {
             QCOMPARE(command->key(), 0);
