@@ -1,7 +1,6 @@
 // Start-up of the application.
 #include "app/Startup.h"
 
-#include "app/EditorAccessibility.h"
 #include "app/SharedState.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -36,7 +35,6 @@ void installTranslations()
 
 std::unique_ptr<TForm1> createWindows(const QStringList &arguments, const QString &exePath)
 {
-    EditorAccessibility::install();
     auto form1 = std::make_unique<TForm1>(arguments, exePath);
     Form2 = new TForm2(form1.get());
     Form4 = new TForm4(form1.get());
