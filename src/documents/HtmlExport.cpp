@@ -27,12 +27,8 @@ QByteArray spanStyle(const Look &look)
     return style;
 }
 
-} // namespace
-
-QByteArray escaped(const QByteArray &text)
+void appendEscaped(QByteArray &out, QByteArrayView text)
 {
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 16);
     for (const char c : text) {
         switch (c) {
         case '&':
@@ -48,6 +44,15 @@ QByteArray escaped(const QByteArray &text)
             out += c;
         }
     }
+}
+
+} // namespace
+
+QByteArray escaped(QByteArrayView text)
+{
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16);
+    appendEscaped(out, text);
     return out;
 }
 
@@ -59,15 +64,19 @@ QByteArray page(const QList<Run> &runs, const Page &settings)
     qsizetype i = 0;
     while (i < runs.size()) {
         const Look look = runs[i].look;
-        QByteArray text;
-        for (; i < runs.size() && runs[i].look == look; ++i)
-            text += runs[i].text;
-        if (text.isEmpty())
-            continue;
-        if (look == plain)
-            body += escaped(text);
-        else
-            body += "<span style=\"" + spanStyle(look) + "\">" + escaped(text) + "</span>";
+        qsizetype end = i;
+        qsizetype bytes = 0;
+        for (; end < runs.size() && runs[end].look == look; ++end)
+            bytes += runs[end].text.size();
+        if (bytes > 0) {
+            if (look != plain)
+                body += "<span style=\"" + spanStyle(look) + "\">";
+            for (; i < end; ++i)
+                appendEscaped(body, runs[i].text);
+            if (look != plain)
+                body += "</span>";
+        }
+        i = end;
     }
     const QByteArray title = escaped(settings.title.toUtf8());
     return "<!DOCTYPE html>\n"

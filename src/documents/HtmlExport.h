@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -19,10 +20,11 @@ struct Look
     bool operator==(const Look &) const = default;
 };
 
-// A piece of the document (raw bytes, line feeds included) drawn in one look.
+// A piece of the document (raw bytes, line feeds included) drawn in one look; it views the
+// caller's bytes, so a large document is not copied run by run.
 struct Run
 {
-    QByteArray text;
+    QByteArrayView text;
     Look look;
 };
 
@@ -39,6 +41,6 @@ struct Page
 QByteArray page(const QList<Run> &runs, const Page &settings);
 
 // "&", "<" and ">" as entities; every other byte unchanged.
-QByteArray escaped(const QByteArray &text);
+QByteArray escaped(QByteArrayView text);
 
 } // namespace HtmlExport

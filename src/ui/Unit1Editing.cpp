@@ -61,17 +61,17 @@ void TForm1::Button3Click()
 
 namespace {
 
-// The document cut into runs of one highlighter style each.
-QList<HtmlExport::Run> styledRuns(SynEdit *editor)
+// The document cut into runs of one highlighter style each, viewing text.
+QList<HtmlExport::Run> styledRuns(SynEdit *editor, QByteArray &text)
 {
     QByteArray styles;
-    const QByteArray text = editor->styledText(&styles);
+    text = editor->styledText(&styles);
     QList<HtmlExport::Run> runs;
     qsizetype start = 0;
     for (qsizetype i = 1; i <= text.size(); ++i) {
         if (i < text.size() && styles[i] == styles[start])
             continue;
-        runs.append({text.mid(start, i - start), SynCppSyn::lookOf(uchar(styles[start]))});
+        runs.append({QByteArrayView(text).sliced(start, i - start), SynCppSyn::lookOf(uchar(styles[start]))});
         start = i;
     }
     return runs;
@@ -84,9 +84,10 @@ void TForm1::MenuItem44Click()
     SynEditLines &lines = editor()->lines();
     if (lines.isEmpty())
         return;
-    QList<HtmlExport::Run> runs = styledRuns(editor());
+    QByteArray text;
+    QList<HtmlExport::Run> runs = styledRuns(editor(), text);
     // The file holds every line followed by a line feed, as a save writes it.
-    runs.append({QByteArray("\n"), HtmlExport::Look{}});
+    runs.append({QByteArrayView("\n"), HtmlExport::Look{}});
     HtmlExport::Page settings;
     settings.background = QApplication::palette().color(QPalette::Window);
     const QByteArray html = HtmlExport::page(runs, settings);
