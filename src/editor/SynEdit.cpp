@@ -22,14 +22,14 @@ using S = QsciScintillaBase;
 
 namespace {
 // Gutter parts from left to right.
-enum Margin {
-    BookmarkMargin,
-    NumberMargin,
-    ChangeMargin,
-    SeparatorLine,
-    SeparatorGap,
-    FoldMargin,
-    MarginCount
+enum GutterPart {
+    GutterBookmarks,
+    GutterNumbers,
+    GutterChanges,
+    GutterLine,
+    GutterGap,
+    GutterFolds,
+    GutterParts
 };
 constexpr int kBookmarkWidth = 24;
 constexpr int kChangeWidth = 4;
@@ -148,17 +148,17 @@ void SynEdit::configureHighlighter()
 void SynEdit::configureGutter()
 {
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
-    SendScintilla(SCI_SETMARGINS, MarginCount);
+    SendScintilla(SCI_SETMARGINS, GutterParts);
     setMarginsBackgroundColor(buttonFace);
     setMarginsForegroundColor(Qt::black);
     setMarginsFont(m_font);
 
-    setMarginType(BookmarkMargin, SymbolMargin);
-    setMarginWidth(BookmarkMargin, kBookmarkWidth);
-    setMarginMarkerMask(BookmarkMargin, SynEditCommands::kBookmarkMask);
+    setMarginType(GutterBookmarks, SymbolMargin);
+    setMarginWidth(GutterBookmarks, kBookmarkWidth);
+    setMarginMarkerMask(GutterBookmarks, SynEditCommands::kBookmarkMask);
 
-    setMarginType(NumberMargin, NumberMargin == 1 ? QsciScintilla::NumberMargin : SymbolMargin);
-    setMarginMarkerMask(NumberMargin, 0);
+    setMarginType(GutterNumbers, QsciScintilla::NumberMargin);
+    setMarginMarkerMask(GutterNumbers, 0);
     updateNumberWidth();
     connect(this, &S::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & SC_UPDATE_CONTENT)
@@ -169,22 +169,22 @@ void SynEdit::configureGutter()
         updateNumberWidth();
     });
 
-    setMarginType(ChangeMargin, SymbolMargin);
-    setMarginWidth(ChangeMargin, kChangeWidth);
-    setMarginMarkerMask(ChangeMargin,
+    setMarginType(GutterChanges, SymbolMargin);
+    setMarginWidth(GutterChanges, kChangeWidth);
+    setMarginMarkerMask(GutterChanges,
                         (1 << SynChangeBar::kSavedMarker) | (1 << SynChangeBar::kModifiedMarker));
 
     // The separator: a grey line, then a white one.
     for (const auto &[margin, colour] :
-         {std::pair{int(SeparatorLine), kGray}, std::pair{int(SeparatorGap), QColor(Qt::white)}}) {
+         {std::pair{int(GutterLine), kGray}, std::pair{int(GutterGap), QColor(Qt::white)}}) {
         SendScintilla(SCI_SETMARGINTYPEN, margin, SC_MARGIN_COLOUR);
         SendScintilla(SCI_SETMARGINBACKN, margin, colour);
         SendScintilla(SCI_SETMARGINWIDTHN, margin, 1L);
         SendScintilla(SCI_SETMARGINMASKN, margin, 0L);
     }
 
-    setFolding(BoxedTreeFoldStyle, FoldMargin);
-    setMarginWidth(FoldMargin, kFoldWidth);
+    setFolding(BoxedTreeFoldStyle, GutterFolds);
+    setMarginWidth(GutterFolds, kFoldWidth);
     setFoldMarginColors(buttonFace, buttonFace);
     for (int marker = int(SC_MARKNUM_FOLDEREND); marker <= int(SC_MARKNUM_FOLDEROPEN); ++marker) {
         SendScintilla(SCI_MARKERSETFORE, marker, buttonFace);
@@ -200,7 +200,7 @@ void SynEdit::updateNumberWidth()
     if (digits == m_numberDigits)
         return;
     m_numberDigits = digits;
-    setMarginWidth(NumberMargin, QString(digits, QLatin1Char('9')) + QLatin1Char(' '));
+    setMarginWidth(GutterNumbers, QString(digits, QLatin1Char('9')) + QLatin1Char(' '));
 }
 
 // QScintilla's bindings and Scintilla's own extra ones go; only our table remains.
