@@ -22,25 +22,6 @@ QByteArray entryFor(const QByteArray &dir)
            "Path=" +
            dir + "/\nTerminal=false\nStartupNotify=false\nCategories=Application;Development\n";
 }
-// The folder refuses new files for as long as this lives; root, who may write anywhere, acts as
-// the ordinary user "nobody" meanwhile.
-struct LockedFolder
-{
-    QByteArray name;
-    bool root = ::geteuid() == 0;
-    explicit LockedFolder(const QString &folder) : name(QFile::encodeName(folder))
-    {
-        ::chmod(name.constData(), 0555);
-        if (root && ::seteuid(65534) != 0)
-            qFatal("cannot act as nobody");
-    }
-    ~LockedFolder()
-    {
-        if (root && ::seteuid(0) != 0)
-            qFatal("cannot return to root");
-        ::chmod(name.constData(), 0700);
-    }
-};
 } // namespace
 
 class TestDesktopEntry : public QObject

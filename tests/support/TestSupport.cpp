@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::optional<QString> take(std::deque<std::optional<QString>> &queue)
@@ -63,6 +65,20 @@ TavoFixture::~TavoFixture()
 }
 
 SynEdit *TavoFixture::editor() const { return m_form->editor(); }
+
+LockedFolder::LockedFolder(const QString &folder) : m_name(QFile::encodeName(folder)), m_root(::geteuid() == 0)
+{
+    ::chmod(m_name.constData(), 0555);
+    if (m_root && ::seteuid(65534) != 0)
+        qFatal("cannot act as nobody");
+}
+
+LockedFolder::~LockedFolder()
+{
+    if (m_root && ::seteuid(0) != 0)
+        qFatal("cannot return to root");
+    ::chmod(m_name.constData(), 0700);
+}
 
 namespace TestFiles {
 

@@ -56,6 +56,19 @@ private:
     FakeFileDialogs *m_dialogs = nullptr;
 };
 
+// The folder refuses new files for as long as this lives; root, who may write anywhere, acts as
+// the ordinary user "nobody" meanwhile.
+class LockedFolder
+{
+public:
+    explicit LockedFolder(const QString &folder);
+    ~LockedFolder();
+
+private:
+    QByteArray m_name;
+    bool m_root;
+};
+
 namespace TestFiles {
 QByteArray read(const QString &path);
 void write(const QString &path, const QByteArray &bytes);
