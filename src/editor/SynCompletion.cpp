@@ -43,8 +43,16 @@ int SynCompletion::position() const
     return m_popup ? m_popup->currentRow() : -1;
 }
 
+// A caret beyond the end of its line stands after blanks: no identifier touches it.
+bool SynCompletion::caretInVirtualSpace() const
+{
+    return m_editor->SendScintilla(S::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L) > 0;
+}
+
 QByteArray SynCompletion::textBeforeCaret() const
 {
+    if (caretInVirtualSpace())
+        return {};
     const long caret = m_editor->SendScintilla(S::SCI_GETCURRENTPOS);
     const long line = m_editor->SendScintilla(S::SCI_LINEFROMPOSITION, caret);
     const long start = std::max(m_editor->SendScintilla(S::SCI_POSITIONFROMLINE, line), caret - kReach);
@@ -53,6 +61,8 @@ QByteArray SynCompletion::textBeforeCaret() const
 
 QByteArray SynCompletion::textAfterCaret() const
 {
+    if (caretInVirtualSpace())
+        return {};
     const long caret = m_editor->SendScintilla(S::SCI_GETCURRENTPOS);
     const long line = m_editor->SendScintilla(S::SCI_LINEFROMPOSITION, caret);
     const long end = std::min(m_editor->SendScintilla(S::SCI_GETLINEENDPOSITION, line), caret + kReach);

@@ -42,6 +42,7 @@ public:
     void accept(int index, bool untilCaret);
 
 private:
+    bool caretInVirtualSpace() const;
     QByteArray textBeforeCaret() const;
     QByteArray textAfterCaret() const;
     void ensurePopup();

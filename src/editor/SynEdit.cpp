@@ -35,6 +35,7 @@ constexpr int kBookmarkWidth = 24;
 constexpr int kChangeWidth = 4;
 constexpr int kFoldWidth = 10;
 constexpr int kMinDigits = 2;
+constexpr int kNumberPad = 3;
 const QColor kGray(0x80, 0x80, 0x80);
 } // namespace
 
@@ -200,7 +201,9 @@ void SynEdit::updateNumberWidth()
     if (digits == m_numberDigits)
         return;
     m_numberDigits = digits;
-    setMarginWidth(GutterNumbers, QString(digits, QLatin1Char('9')) + QLatin1Char(' '));
+    const QByteArray widest(digits, '9');
+    SendScintilla(SCI_SETMARGINWIDTHN, GutterNumbers,
+                  SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, widest.constData()) + kNumberPad);
 }
 
 // QScintilla's bindings and Scintilla's own extra ones go; only our table remains.

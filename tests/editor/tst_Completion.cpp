@@ -180,6 +180,20 @@ private slots:
         QCOMPARE(completion().position(), 2);
     }
 
+    // A caret beyond the end of the line: empty prefix, and the entry goes where the caret stands.
+    void caretBeyondLineEnd()
+    {
+        completion().ItemList = QStringList{"cin", "cout"};
+        EditorProbe::set(m_editor, "abc|");
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0L, 2L);
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0L, 2L);
+        ctrlSpace();
+        QCOMPARE(completion().position(), 0);
+        QTest::keyClick(m_editor, Qt::Key_Down);
+        QTest::keyClick(m_editor, Qt::Key_Return);
+        QCOMPARE(EditorProbe::get(m_editor), QByteArray("abc  cout|"));
+    }
+
     void sizeAndPlace()
     {
         completion().ItemList = QStringList{"cin", "cout"};

@@ -136,7 +136,8 @@ private slots:
         // Two digits at least, and wider once a third is needed.
         e.lines().setText("a\n");
         const long twoDigits = e.SendScintilla(S::SCI_GETMARGINWIDTHN, 1L);
-        QCOMPARE(twoDigits, e.SendScintilla(S::SCI_TEXTWIDTH, S::STYLE_LINENUMBER, "99 "));
+        QVERIFY(twoDigits > e.SendScintilla(S::SCI_TEXTWIDTH, S::STYLE_LINENUMBER, "99"));
+        QVERIFY(twoDigits < e.SendScintilla(S::SCI_TEXTWIDTH, S::STYLE_LINENUMBER, "999"));
         e.lines().setText(QByteArray("x\n").repeated(120));
         QVERIFY(e.SendScintilla(S::SCI_GETMARGINWIDTHN, 1L) > twoDigits);
     }
