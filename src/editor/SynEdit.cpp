@@ -17,6 +17,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 using S = QsciScintillaBase;
 
@@ -365,12 +366,24 @@ void SynEdit::settleEditedLines()
     m_insertLine = -1;
 }
 
+// A line break and the trimming of the line it leaves undo as one step, so that undo never
+// brings back nothing but invisible blanks.
+void SynEdit::lineBreak()
+{
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_NEWLINE);
+    trimLinesLeft();
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
 // Trailing blanks of an edited line go once the caret has left it.
 void SynEdit::trimLinesLeft()
 {
     settleEditedLines();
     if (m_editedLines.isEmpty())
         return;
+    // The trimming is no edit of the pupil's.
+    const QScopedValueRollback<bool> notByKey(m_inKey, false);
     const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS));
     const long lineCount = SendScintilla(SCI_GETLINECOUNT);
     const QList<long> edited = std::exchange(m_editedLines, {});

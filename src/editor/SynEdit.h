@@ -64,6 +64,7 @@ private:
     void onModified(int position, int type, int length);
     void settleEditedLines();
     void trimLinesLeft();
+    void lineBreak();
     void typeText(QKeyEvent *event);
 
     QMenu *m_popup = nullptr;

@@ -167,6 +167,8 @@ private slots:
         QTest::newRow("caret stays: kept") << QByteArray("ab|\ncd") << "'x  '" << QByteArray("abx  |\ncd");
         QTest::newRow("Down: trimmed") << QByteArray("ab|\ncd") << "'x  ' Down" << QByteArray("abx\ncd|");
         QTest::newRow("Enter: trimmed") << QByteArray("ab|") << "'x  ' Return 'y'" << QByteArray("abx\ny|");
+        QTest::newRow("Enter and its trimming undo as one")
+            << QByteArray("ab|") << "'x  ' Return Ctrl+Z" << QByteArray("abx  |");
         QTest::newRow("indent of an empty line")
             << QByteArray("  ab|") << "Return Return" << QByteArray("  ab\n\n  |");
         QTest::newRow("untouched line keeps blanks")
