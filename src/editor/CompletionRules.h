@@ -1,5 +1,4 @@
-// The completion pop-up's rules on bytes: which characters make an identifier, the prefix, the entry it
-// selects.
+// The completion pop-up's rules on bytes: identifier characters, the prefix, the entry it selects.
 #pragma once
 
 #include <QByteArray>

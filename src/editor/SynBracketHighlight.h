@@ -1,5 +1,4 @@
-// Bracket highlight: the bracket on either side of the caret and its match drawn bold, found within a bounded
-// reach.
+// Bracket highlight: the bracket beside the caret and its match drawn bold, looked for within a reach.
 #pragma once
 
 #include <QObject>

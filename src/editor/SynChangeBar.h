@@ -1,5 +1,4 @@
-// The change bar of the gutter: yellow for lines changed since the last save, green for lines saved since
-// loading.
+// The gutter's change bar: yellow for lines changed since the last save, green for saved changes.
 #pragma once
 
 #include <QObject>

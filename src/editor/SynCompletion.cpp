@@ -1,5 +1,4 @@
-// Completion pop-up of the editor: a frameless list that never takes the focus, driven from the editor's
-// keys.
+// Completion pop-up: a frameless list that never takes the focus, driven by the editor's keys.
 #include "editor/SynCompletion.h"
 
 #include "editor/CompletionRules.h"

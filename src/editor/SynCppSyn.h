@@ -1,5 +1,4 @@
-// The C/C++ highlighter of the editor: the five token classes with their looks, for the editor and the
-// export.
+// The C/C++ highlighter: the five token classes and their looks, for the editor and the export.
 #pragma once
 
 #include "documents/HtmlExport.h"

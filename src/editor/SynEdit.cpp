@@ -1,5 +1,4 @@
-// Set-up of the source editor: font, options, gutter, highlighter and key map, then the key and mouse
-// handling.
+// Set-up of the source editor (font, options, gutter, highlighter, keys) and its key and mouse handling.
 #include "editor/SynEdit.h"
 
 #include "editor/SynBracketHighlight.h"

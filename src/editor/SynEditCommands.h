@@ -1,5 +1,4 @@
-// The editor commands that Scintilla has no single call for: page and column moves, selection
-// modes, block indent, smart tab, bookmarks, folding, bracket matching and word markup.
+// Editor commands with no single Scintilla call: page, column, selection modes, bookmarks, folds.
 #pragma once
 
 #include <QObject>

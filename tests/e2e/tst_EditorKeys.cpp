@@ -1,5 +1,4 @@
-// The editor's keys on a real X server with the Russian layout active: real key codes, not Qt's synthetic
-// events.
+// The editor's keys on a real X server with the Russian layout active: real key codes, not synthetic ones.
 #include "../editor/EditorProbe.h"
 #include "editor/SynCompletion.h"
 #include "editor/SynEditCommands.h"

@@ -1,5 +1,4 @@
-// The editor as the main window sets it up: change bar, gutter, highlighter looks, options, font size and the
-// editing commands.
+// The editor as set up: change bar, gutter, token looks, options, font size, editing commands.
 #include "EditorProbe.h"
 #include "editor/SynBracketHighlight.h"
 #include "editor/SynChangeBar.h"

@@ -1,5 +1,4 @@
-// The editor's key map through the real widget: what each key does to text and caret, and that nothing else
-// is bound.
+// The key map through the real widget: what each key does to text and caret; nothing else is bound.
 #include "EditorProbe.h"
 #include "editor/SynEditCommands.h"
 #include "editor/SynKeyMap.h"
