@@ -21,14 +21,14 @@ void SynEdit::bindKeys()
     using Mode = SynEditCommands::SelectionMode;
 
     const std::pair<QKeyCombination, SynKeyMap::Command> table[] = {
-        // Caret movement and selection
+        // Caret movement and selection; Ctrl+Up and Ctrl+Down move the view, the caret stays even off screen.
         {None | Qt::Key_Up, send(SCI_LINEUP)},
         {Shift | Qt::Key_Up, extend(SCI_LINEUPEXTEND, SCI_LINEUPRECTEXTEND)},
-        {Ctrl | Qt::Key_Up, send(SCI_LINESCROLLUP)},
+        {Ctrl | Qt::Key_Up, [this] { SendScintilla(SCI_LINESCROLL, 0UL, -1L); }},
         {AltShift | Qt::Key_Up, send(SCI_LINEUPRECTEXTEND)},
         {None | Qt::Key_Down, send(SCI_LINEDOWN)},
         {Shift | Qt::Key_Down, extend(SCI_LINEDOWNEXTEND, SCI_LINEDOWNRECTEXTEND)},
-        {Ctrl | Qt::Key_Down, send(SCI_LINESCROLLDOWN)},
+        {Ctrl | Qt::Key_Down, [this] { SendScintilla(SCI_LINESCROLL, 0UL, 1L); }},
         {AltShift | Qt::Key_Down, send(SCI_LINEDOWNRECTEXTEND)},
         {None | Qt::Key_Left, send(SCI_CHARLEFT)},
         {Shift | Qt::Key_Left, extend(SCI_CHARLEFTEXTEND, SCI_CHARLEFTRECTEXTEND)},

@@ -183,6 +183,40 @@ private slots:
         QCOMPARE(EditorProbe::get(m_editor), after);
     }
 
+    // On a text longer than the window: Ctrl+Down moves the view only, Ctrl+PgDown goes to the
+    // last line shown and stays there when pressed again, Ctrl+PgUp to the first line shown.
+    void scrollAndPageEdges()
+    {
+        using S = QsciScintillaBase;
+        QByteArray text;
+        for (int i = 0; i < 200; ++i)
+            text += "line\n";
+        EditorProbe::set(m_editor, "|" + text + "end");
+        const auto caretLine = [this] {
+            return m_editor->SendScintilla(S::SCI_LINEFROMPOSITION,
+                                           m_editor->SendScintilla(S::SCI_GETCURRENTPOS));
+        };
+        const long shown = m_editor->SendScintilla(S::SCI_LINESONSCREEN);
+        QVERIFY(shown > 3 && shown < 150);
+        QTest::keyClick(m_editor, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(m_editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE), 1L);
+        QCOMPARE(caretLine(), 0L);
+        QTest::keyClick(m_editor, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(m_editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE), 0L);
+        QTest::keyClick(m_editor, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(caretLine(), shown - 1);
+        QTest::keyClick(m_editor, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(caretLine(), shown - 1);
+        QTest::keyClick(m_editor, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(caretLine(), 0L);
+        QTest::keyClick(m_editor, Qt::Key_PageDown);
+        QVERIFY(caretLine() >= shown - 1);
+        // A column block from the caret's line to the last one.
+        const long from = caretLine();
+        QTest::keyClick(m_editor, Qt::Key_End, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(m_editor->SendScintilla(S::SCI_GETSELECTIONS), 201L - from);
+    }
+
     void folding()
     {
         EditorProbe::set(m_editor, "int f() {\n  if (x) {\n    y|;\n  }\n}\nint g;");
