@@ -31,6 +31,8 @@ public:
     // The entry selected in the pop-up, -1 when none; and the pop-up itself, for tests.
     int position() const;
     QListWidget *popup() const { return m_popup; }
+    // The pop-up goes while the editor, its focus proxy, is still whole.
+    void deletePopup();
 
     // What becomes of a key while the pop-up is open.
     enum class KeyOutcome { Consumed, PassOn, PassOnThenReselect };

@@ -86,7 +86,10 @@ void SynEdit::reportChangesCheaply()
     SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEFOLD));
 }
 
-SynEdit::~SynEdit() = default;
+SynEdit::~SynEdit()
+{
+    m_completion->deletePopup();
+}
 
 // "Courier New" where it exists, else the system's fixed-pitch face: Scintilla keeps only a family name.
 void SynEdit::configureFont()
