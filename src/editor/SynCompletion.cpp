@@ -23,7 +23,13 @@ SynCompletion::SynCompletion(SynEdit *editor) : QObject(editor), m_editor(editor
 
 SynCompletion::~SynCompletion()
 {
+    deletePopup();
+}
+
+void SynCompletion::deletePopup()
+{
     delete m_popup;
+    m_popup = nullptr;
 }
 
 bool SynCompletion::isOpen() const
