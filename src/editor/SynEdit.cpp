@@ -272,6 +272,11 @@ bool SynEdit::event(QEvent *e)
 
 void SynEdit::keyPressEvent(QKeyEvent *e)
 {
+    // The menu key is left to Qt, which opens the pop-up menu for it.
+    if (e->key() == Qt::Key_Menu) {
+        e->ignore();
+        return;
+    }
     e->accept();
     if (m_completion->isOpen()) {
         const SynCompletion::KeyOutcome outcome = m_completion->handleKey(e);
