@@ -70,6 +70,9 @@ SynEdit::SynEdit(QWidget *parent)
 // only before they happen, which QScintilla does not turn into such events.
 static QAccessibleInterface *plainAccessible(const QString &, QObject *object)
 {
+    // With a screen reader already listening, QScintilla's full text interface serves it.
+    if (QAccessible::isActive())
+        return nullptr;
     if (auto *editor = qobject_cast<SynEdit *>(object))
         return new QAccessibleWidget(editor, QAccessible::EditableText);
     return nullptr;
