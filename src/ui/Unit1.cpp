@@ -54,6 +54,8 @@ TForm1::TForm1(const QStringList &arguments, const QString &exePath, QWidget *pa
     m_dialogs = FileDialogs::create(this);
     connectCommands();
     FormCreate(arguments, exePath);
+    // A pupil types at once: the text, not the first toolbar button, has the keyboard.
+    ui->SynEdit1->setFocus();
 }
 
 TForm1::~TForm1()

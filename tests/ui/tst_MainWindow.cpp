@@ -1,5 +1,6 @@
 // The main window as laid out: its controls, both menus, their names, texts and initial state.
 #include "support/TestSupport.h"
+#include "editor/SynEdit.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
@@ -91,6 +92,7 @@ private slots:
         QVERIFY(child<QCheckBox>("CheckBox1")->isChecked());
         QVERIFY(!child<QCheckBox>("CheckBox2")->isChecked());
         QCOMPARE(form->statusText(), QString());
+        QCOMPARE(form->focusWidget(), static_cast<QWidget *>(form->editor()));
         QVERIFY(child<QStatusBar>("StatusBar1"));
         QVERIFY(child<QSplitter>("Splitter1"));
         QCOMPARE(child<QLabel>("Label1")->toolTip(), QString());
