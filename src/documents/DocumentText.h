@@ -14,7 +14,8 @@ struct Buffer
 };
 
 // Lines end at LF, CR LF or a lone CR; a line end at the very end adds no empty line.
-Buffer fromFile(const QByteArray &file);
+// Taken by value: a caller that moves the file's bytes in has them trimmed in place, not copied.
+Buffer fromFile(QByteArray file);
 
 // Every line followed by LF, the last one included; nothing at all for a document with no lines.
 QByteArray toFile(const Buffer &buffer);

@@ -87,12 +87,15 @@ QByteArray readFile(const QString &path)
         throw TavoError::forPath(QStringLiteral("Не удалось прочитать файл"), path, errno);
     if (S_ISDIR(st.st_mode))
         throw TavoError::forPath(QStringLiteral("Не удалось открыть файл"), path, EISDIR);
-    QByteArray bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(qsizetype(st.st_size));
-    char chunk[65536];
+    // A regular file is read straight into a buffer of its size; whatever the size did not
+    // foretell (a growing file, a pipe) is read on in steps until the end.
+    const qsizetype expected = S_ISREG(st.st_mode) && st.st_size > 0 ? qsizetype(st.st_size) : 0;
+    QByteArray bytes(expected + 1, Qt::Uninitialized);
+    qsizetype got = 0;
     for (;;) {
-        const ssize_t n = ::read(in.fd, chunk, sizeof chunk);
+        if (got == bytes.size())
+            bytes.resize(got + qMax<qsizetype>(65536, got / 2));
+        const ssize_t n = ::read(in.fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -100,8 +103,9 @@ QByteArray readFile(const QString &path)
         }
         if (n == 0)
             break;
-        bytes.append(chunk, n);
+        got += n;
     }
+    bytes.truncate(got);
     return bytes;
 }
 
