@@ -86,7 +86,7 @@ if [ "$only" != startup ]; then
     awk '$1 == "SAMPLE" { print $2, $3 }' >>"$samples"
 fi
 
-# figure | label | unit | budget (empty: none) | compared with
+# figure | label | unit | budget (empty: none) | figure it must stay close to (at most twice it plus 1 ms)
 figures=(
   "ready:small|start-up, 200 lines: ready|ms|100"
   "mapped:small|start-up, 200 lines: mapped|ms|"
@@ -106,17 +106,17 @@ figures=(
   "rss:50mb|  RSS|MB|175"
   "pss:50mb|  PSS|MB|"
   "key:small|keystroke painted, 200 lines|ms|16"
-  "key:1mb|keystroke painted, 1 MB|ms|16"
-  "key:10mb|keystroke painted, 10 MB|ms|16"
-  "key:50mb|keystroke painted, 50 MB|ms|16"
+  "key:1mb|keystroke painted, 1 MB|ms|16|key:small"
+  "key:10mb|keystroke painted, 10 MB|ms|16|key:small"
+  "key:50mb|keystroke painted, 50 MB|ms|16|key:small"
   "enter:small|Enter + change bar painted, 200 lines|ms|16"
-  "enter:1mb|Enter + change bar painted, 1 MB|ms|16"
-  "enter:10mb|Enter + change bar painted, 10 MB|ms|16"
-  "enter:50mb|Enter + change bar painted, 50 MB|ms|16"
+  "enter:1mb|Enter + change bar painted, 1 MB|ms|16|enter:small"
+  "enter:10mb|Enter + change bar painted, 10 MB|ms|16|enter:small"
+  "enter:50mb|Enter + change bar painted, 50 MB|ms|16|enter:small"
   "completion:small|completion pop-up painted, 200 lines|ms|16"
-  "completion:1mb|completion pop-up painted, 1 MB|ms|16"
-  "completion:10mb|completion pop-up painted, 10 MB|ms|16"
-  "completion:50mb|completion pop-up painted, 50 MB|ms|16"
+  "completion:1mb|completion pop-up painted, 1 MB|ms|16|completion:small"
+  "completion:10mb|completion pop-up painted, 10 MB|ms|16|completion:small"
+  "completion:50mb|completion pop-up painted, 50 MB|ms|16|completion:small"
   "export:1mb|HTML export of 1 MB to a file|ms|200"
   "snippet:50mb|main() snippet at line 1 of 50 MB, painted|ms|"
   "cp1251:10mb|CP1251 conversion of 10 MB, painted|ms|"
@@ -126,7 +126,7 @@ printf '\n%-44s %9s %9s %9s %8s  %s\n' "figure" "median" "min" "max" "budget" "r
 printf '%s\n' "--------------------------------------------------------------------------------------------"
 failed=0
 for entry in "${figures[@]}"; do
-  IFS='|' read -r key label unit budget <<<"$entry"
+  IFS='|' read -r key label unit budget like <<<"$entry"
   values=$(awk -v k="$key" '$1 == k { print $2 }' "$samples" | sort -g)
   if [ -z "$values" ]; then
     [ "$only" != all ] && continue
@@ -141,6 +141,14 @@ for entry in "${figures[@]}"; do
     measured="$median"
     [[ "$key" == freeze:* ]] && measured="$max"
     if awk -v m="$measured" -v b="$budget" 'BEGIN { exit !(m <= b) }'; then result="pass"; else result="FAIL"; failed=1; fi
+  fi
+  # Large files must not make an editing figure slower than on the small file, beyond noise.
+  if [ -n "${like:-}" ] && [ "$result" = pass ]; then
+    ref=$(awk -v k="$like" '$1 == k { print $2 }' "$samples" | sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }')
+    if [ -n "$ref" ] && ! awk -v m="$median" -v r="$ref" 'BEGIN { exit !(m <= 2 * r + 1) }'; then
+      result="FAIL (small file: $ref)"
+      failed=1
+    fi
   fi
   printf '%-44s %9s %9s %9s %8s  %s\n' "$label ($unit)" "$median" "$min" "$max" "${budget:--}" "$result"
 done
