@@ -59,7 +59,26 @@ QByteArray escaped(QByteArrayView text)
 QByteArray page(const QList<Run> &runs, const Page &settings)
 {
     const Look plain{settings.text};
-    QByteArray body;
+    qsizetype textBytes = 0;
+    for (const Run &run : runs)
+        textBytes += run.text.size();
+    QByteArray out;
+    // One buffer for the whole page: a large source is never copied from part to part.
+    out.reserve(textBytes + textBytes / 8 + runs.size() * 48 + 1024);
+    out += "<!DOCTYPE html>\n"
+           "<html>\n"
+           "<head>\n"
+           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+           "<title>";
+    appendEscaped(out, settings.title.toUtf8());
+    out += "</title>\n"
+           "</head>\n"
+           "<body text=\"" + hex(settings.text) + "\" bgcolor=\"" + hex(settings.background) + "\""
+           " style=\"color: " + hex(settings.text) + "; background-color: " + hex(settings.background) +
+           ";\">\n"
+           "<pre><font face=\"";
+    appendEscaped(out, settings.fontFace.toUtf8());
+    out += "\" size=\"" + QByteArray::number(settings.fontSize) + "\">";
     // Runs are merged first so that one token split by the caller still gives one span.
     qsizetype i = 0;
     while (i < runs.size()) {
@@ -70,35 +89,18 @@ QByteArray page(const QList<Run> &runs, const Page &settings)
             bytes += runs[end].text.size();
         if (bytes > 0) {
             if (look != plain)
-                body += "<span style=\"" + spanStyle(look) + "\">";
+                out += "<span style=\"" + spanStyle(look) + "\">";
             for (; i < end; ++i)
-                appendEscaped(body, runs[i].text);
+                appendEscaped(out, runs[i].text);
             if (look != plain)
-                body += "</span>";
+                out += "</span>";
         }
         i = end;
     }
-    const QByteArray title = escaped(settings.title.toUtf8());
-    return "<!DOCTYPE html>\n"
-           "<html>\n"
-           "<head>\n"
-           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
-           "<title>" +
-           title +
-           "</title>\n"
-           "</head>\n"
-           "<body text=\"" +
-           hex(settings.text) + "\" bgcolor=\"" + hex(settings.background) +
-           "\""
-           " style=\"color: " +
-           hex(settings.text) + "; background-color: " + hex(settings.background) +
-           ";\">\n"
-           "<pre><font face=\"" +
-           escaped(settings.fontFace.toUtf8()) + "\" size=\"" + QByteArray::number(settings.fontSize) +
-           "\">" + body +
-           "</font></pre>\n"
+    out += "</font></pre>\n"
            "</body>\n"
            "</html>\n";
+    return out;
 }
 
 } // namespace HtmlExport

@@ -11,6 +11,7 @@
 #include "ui/FileDialogs.h"
 
 #include <QApplication>
+#include <array>
 
 void TForm1::MenuItem1Click()
 {
@@ -61,17 +62,22 @@ void TForm1::Button3Click()
 
 namespace {
 
-// The document cut into runs of one highlighter style each, viewing text.
+// The document cut into runs of one look each, viewing text. Styles that look alike (plain
+// identifiers, operators, blanks) form one run, which keeps the list short on large files.
 QList<HtmlExport::Run> styledRuns(SynEdit *editor, QByteArray &text)
 {
     QByteArray styles;
     text = editor->styledText(&styles);
+    std::array<HtmlExport::Look, 256> looks;
+    for (int style = 0; style < 256; ++style)
+        looks[style] = SynCppSyn::lookOf(uchar(style));
     QList<HtmlExport::Run> runs;
     qsizetype start = 0;
     for (qsizetype i = 1; i <= text.size(); ++i) {
-        if (i < text.size() && styles[i] == styles[start])
+        const HtmlExport::Look &look = looks[uchar(styles[start])];
+        if (i < text.size() && looks[uchar(styles[i])] == look)
             continue;
-        runs.append({QByteArrayView(text).sliced(start, i - start), SynCppSyn::lookOf(uchar(styles[start]))});
+        runs.append({QByteArrayView(text).sliced(start, i - start), look});
         start = i;
     }
     return runs;
