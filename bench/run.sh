@@ -56,6 +56,7 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 # Every timed sample becomes one line "figure value" in this file.
 samples="$work/samples"
 : >"$samples"
@@ -153,5 +154,6 @@ for entry in "${figures[@]}"; do
   printf '%-44s %9s %9s %9s %8s  %s\n' "$label ($unit)" "$median" "$min" "$max" "${budget:--}" "$result"
 done
 echo
-echo "Load while measuring: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; $runs runs after one warm-up."
+echo "Load average (1, 5, 15 min) before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores;" \
+  "$runs runs after one warm-up."
 exit $failed
