@@ -1,7 +1,11 @@
 // Start-up probe: starts a program on an X server without a window manager, times it until its
 // main window is mapped and answers _NET_WM_PING, watches the longest freeze for a while, then
-// reads its resident memory. Prints one line: mapped_ms ready_ms freeze_ms rss_kb pss_kb.
+// reads its resident memory. With -k N it then goes to the end of the document (Ctrl+End) and
+// types N letters through XTEST, timing each until the window is damaged (repainted).
+// Prints one line: mapped_ms ready_ms freeze_ms rss_kb pss_kb [jump_ms median_key_ms].
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,6 +112,39 @@ struct Probe
         }
     }
 
+    // The key code that gives keysym without modifiers.
+    xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
+    {
+        const xcb_setup_t *setup = xcb_get_setup(c);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t *r = xcb_get_keyboard_mapping_reply(
+            c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+        if (!r)
+            fail("cannot read the keyboard mapping");
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(r);
+        xcb_keycode_t found = 0;
+        for (int i = 0; i < count && !found; ++i)
+            if (syms[i * r->keysyms_per_keycode] == keysym)
+                found = xcb_keycode_t(setup->min_keycode + i);
+        std::free(r);
+        if (!found)
+            fail("a key is missing from the keyboard mapping");
+        return found;
+    }
+
+    void key(xcb_keycode_t code, bool press)
+    {
+        xcb_test_fake_input(c, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(c);
+    }
+
+    // Drops the events that arrived so far.
+    void drain()
+    {
+        while (xcb_generic_event_t *e = xcb_poll_for_event(c))
+            std::free(e);
+    }
+
     bool isPong(const xcb_generic_event_t *e) const
     {
         if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
@@ -151,8 +189,14 @@ long smapsField(pid_t pid, const std::string &field)
 
 int main(int argc, char **argv)
 {
+    int keys = 0;
+    if (argc > 2 && std::strcmp(argv[1], "-k") == 0) {
+        keys = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: ReadyProbe WATCH_MS PROGRAM [ARGS...]\n");
+        std::fprintf(stderr, "usage: ReadyProbe [-k KEYS] WATCH_MS PROGRAM [ARGS...]\n");
         return 2;
     }
     const double watchMs = std::atof(argv[1]);
@@ -217,10 +261,68 @@ int main(int argc, char **argv)
     const long rss = smapsField(probe.child, "Rss");
     const long pss = smapsField(probe.child, "Pss");
 
+    std::vector<double> keyTimes;
+    double jumpMs = -1;
+    if (keys > 0) {
+        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(probe.c, &xcb_damage_id);
+        if (!damage || !damage->present)
+            fail("the X server has no DAMAGE extension");
+        std::free(xcb_damage_query_version_reply(probe.c, xcb_damage_query_version(probe.c, 1, 1), nullptr));
+        const xcb_keycode_t control = probe.keycodeOf(0xffe3), end = probe.keycodeOf(0xff57),
+                            letter = probe.keycodeOf('x');
+        xcb_set_input_focus(probe.c, XCB_INPUT_FOCUS_POINTER_ROOT, probe.window, XCB_CURRENT_TIME);
+        probe.key(control, true);
+        probe.key(end, true);
+        probe.key(end, false);
+        probe.key(control, false);
+        // The jump styles the document up to its end before it paints: the answer to a ping sent
+        // once the keys are surely delivered tells how long the window stayed frozen.
+        const double jumpStart = nowMs();
+        usleep(100000);
+        probe.roundTrip(60000);
+        jumpMs = nowMs() - jumpStart;
+        const char *settle = std::getenv("READYPROBE_SETTLE_MS");
+        usleep(1000 * (settle ? std::atoi(settle) : 1000));
+        probe.roundTrip(60000);
+        const xcb_damage_damage_t watch = xcb_generate_id(probe.c);
+        xcb_damage_create(probe.c, watch, probe.window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        for (int i = 0; i < keys; ++i) {
+            // Each round starts with no damage pending, so the next notice is this key's paint
+            // (or, rarely, a caret blink that happened to fall inside the round).
+            xcb_damage_subtract(probe.c, watch, XCB_NONE, XCB_NONE);
+            probe.roundTrip(60000);
+            probe.drain();
+            const double start = nowMs();
+            probe.key(letter, true);
+            probe.key(letter, false);
+            const int damageNotify = damage->first_event + XCB_DAMAGE_NOTIFY;
+            bool painted = false;
+            while (!painted) {
+                xcb_generic_event_t *e = probe.next(start + 5000);
+                if (!e)
+                    break;
+                painted = (e->response_type & 0x7f) == damageNotify;
+                std::free(e);
+            }
+            // A key whose paint is not seen counts as missing, not as a time.
+            if (painted)
+                keyTimes.push_back(nowMs() - start);
+            else
+                std::fprintf(stderr, "ReadyProbe: key %d was not seen painted within 5 s\n", i);
+            usleep(100000);
+        }
+        xcb_damage_destroy(probe.c, watch);
+    }
+
     kill(probe.child, SIGTERM);
     int status;
     waitpid(probe.child, &status, 0);
     xcb_disconnect(probe.c);
-    std::printf("%.2f %.2f %.2f %ld %ld\n", mapped, ready, freeze, rss, pss);
+    std::printf("%.2f %.2f %.2f %ld %ld", mapped, ready, freeze, rss, pss);
+    if (keys > 0) {
+        std::sort(keyTimes.begin(), keyTimes.end());
+        std::printf(" %.2f %.2f", jumpMs, keyTimes.empty() ? -1.0 : keyTimes[keyTimes.size() / 2]);
+    }
+    std::printf("\n");
     return 0;
 }

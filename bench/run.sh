@@ -9,7 +9,7 @@ build="${BENCH_BUILD:-$here/build-bench}"
 runs=5
 
 # The probe is an X client of its own; perf is only needed to look into a miss.
-need=(libxcb1-dev xvfb x11-utils)
+need=(libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev xvfb x11-utils)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -66,8 +66,13 @@ if [ "$only" != inprocess ]; then
   for f in small 1mb 10mb 50mb; do
     echo "Start-up with $f.cpp ..." >&2
     for i in $(seq 0 $runs); do
-      # The watch lasts one second after ready; the memory is read at its end.
-      read -r mapped ready freeze rss pss < <(cd "$work" && "$build/bench/ReadyProbe" 1000 "$build/tavo" "$work/$f.cpp")
+      # The watch lasts one second after ready; the memory is read at its end. Then the probe
+      # jumps to the end of the document and types seven letters there.
+      if ! out=$(cd "$work" && "$build/bench/ReadyProbe" -k 7 1000 "$build/tavo" "$work/$f.cpp"); then
+        echo "ReadyProbe failed on $f.cpp (run $i)" >&2
+        continue
+      fi
+      read -r mapped ready freeze rss pss jump xkey <<<"$out"
       [ "$i" -eq 0 ] && continue
       {
         echo "mapped:$f $mapped"
@@ -75,6 +80,8 @@ if [ "$only" != inprocess ]; then
         echo "freeze:$f $freeze"
         echo "rss:$f $(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
         echo "pss:$f $(awk -v k="$pss" 'BEGIN { printf "%.1f", k / 1024 }')"
+        echo "jump:$f $jump"
+        if [ "$xkey" != "-1.00" ]; then echo "xkey:$f $xkey"; fi
       } >>"$samples"
     done
   done
@@ -106,6 +113,14 @@ figures=(
   "freeze:50mb|  longest freeze in 1 s after ready|ms|50"
   "rss:50mb|  RSS|MB|175"
   "pss:50mb|  PSS|MB|"
+  "jump:small|Ctrl+End, window frozen, 200 lines|ms|"
+  "jump:1mb|Ctrl+End, window frozen, 1 MB|ms|"
+  "jump:10mb|Ctrl+End, window frozen, 10 MB|ms|"
+  "jump:50mb|Ctrl+End, window frozen, 50 MB|ms|"
+  "xkey:small|key at the end painted (X), 200 lines|ms|16"
+  "xkey:1mb|key at the end painted (X), 1 MB|ms|16|xkey:small"
+  "xkey:10mb|key at the end painted (X), 10 MB|ms|16|xkey:small"
+  "xkey:50mb|key at the end painted (X), 50 MB|ms|16|xkey:small"
   "key:small|keystroke painted, 200 lines|ms|16"
   "key:1mb|keystroke painted, 1 MB|ms|16|key:small"
   "key:10mb|keystroke painted, 10 MB|ms|16|key:small"
