@@ -2,7 +2,7 @@
 // main window is mapped and answers _NET_WM_PING, watches the longest freeze for a while, then
 // reads its resident memory. With -k N it then goes to the end of the document (Ctrl+End) and
 // types N letters through XTEST, timing each until the window is damaged (repainted).
-// Prints one line: mapped_ms ready_ms freeze_ms rss_kb pss_kb [jump_ms median_key_ms].
+// Prints one line: mapped_ms ready_ms freeze_ms rss_kb pss_kb [jump_ms median_key_ms rss_after_keys_kb].
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -263,6 +263,7 @@ int main(int argc, char **argv)
 
     std::vector<double> keyTimes;
     double jumpMs = -1;
+    long rssAfterKeys = -1;
     if (keys > 0) {
         const xcb_query_extension_reply_t *damage = xcb_get_extension_data(probe.c, &xcb_damage_id);
         if (!damage || !damage->present)
@@ -276,9 +277,9 @@ int main(int argc, char **argv)
         probe.key(end, false);
         probe.key(control, false);
         // The jump styles the document up to its end before it paints: the answer to a ping sent
-        // once the keys are surely delivered tells how long the window stayed frozen.
+        // 20 ms later, when the keys are surely delivered, tells how long the window stayed frozen.
         const double jumpStart = nowMs();
-        usleep(100000);
+        usleep(20000);
         probe.roundTrip(60000);
         jumpMs = nowMs() - jumpStart;
         const char *settle = std::getenv("READYPROBE_SETTLE_MS");
@@ -312,6 +313,7 @@ int main(int argc, char **argv)
             usleep(100000);
         }
         xcb_damage_destroy(probe.c, watch);
+        rssAfterKeys = smapsField(probe.child, "Rss");
     }
 
     kill(probe.child, SIGTERM);
@@ -321,7 +323,7 @@ int main(int argc, char **argv)
     std::printf("%.2f %.2f %.2f %ld %ld", mapped, ready, freeze, rss, pss);
     if (keys > 0) {
         std::sort(keyTimes.begin(), keyTimes.end());
-        std::printf(" %.2f %.2f", jumpMs, keyTimes.empty() ? -1.0 : keyTimes[keyTimes.size() / 2]);
+        std::printf(" %.2f %.2f %ld", jumpMs, keyTimes.empty() ? -1.0 : keyTimes[keyTimes.size() / 2], rssAfterKeys);
     }
     std::printf("\n");
     return 0;

@@ -72,7 +72,7 @@ if [ "$only" != inprocess ]; then
         echo "ReadyProbe failed on $f.cpp (run $i)" >&2
         continue
       fi
-      read -r mapped ready freeze rss pss jump xkey <<<"$out"
+      read -r mapped ready freeze rss pss jump xkey rss2 <<<"$out"
       [ "$i" -eq 0 ] && continue
       {
         echo "mapped:$f $mapped"
@@ -81,6 +81,7 @@ if [ "$only" != inprocess ]; then
         echo "rss:$f $(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
         echo "pss:$f $(awk -v k="$pss" 'BEGIN { printf "%.1f", k / 1024 }')"
         echo "jump:$f $jump"
+        echo "rss2:$f $(awk -v k="$rss2" 'BEGIN { printf "%.1f", k / 1024 }')"
         if [ "$xkey" != "-1.00" ]; then echo "xkey:$f $xkey"; fi
       } >>"$samples"
     done
@@ -113,10 +114,11 @@ figures=(
   "freeze:50mb|  longest freeze in 1 s after ready|ms|50"
   "rss:50mb|  RSS|MB|175"
   "pss:50mb|  PSS|MB|"
-  "jump:small|Ctrl+End, window frozen, 200 lines|ms|"
-  "jump:1mb|Ctrl+End, window frozen, 1 MB|ms|"
-  "jump:10mb|Ctrl+End, window frozen, 10 MB|ms|"
-  "jump:50mb|Ctrl+End, window frozen, 50 MB|ms|"
+  "jump:small|Ctrl+End until answering, 200 lines|ms|"
+  "jump:1mb|Ctrl+End until answering, 1 MB|ms|"
+  "jump:10mb|Ctrl+End until answering, 10 MB|ms|"
+  "jump:50mb|Ctrl+End until answering, 50 MB|ms|"
+  "rss2:50mb|  RSS after Ctrl+End and typing, 50 MB|MB|"
   "xkey:small|key at the end painted (X), 200 lines|ms|16"
   "xkey:1mb|key at the end painted (X), 1 MB|ms|16|xkey:small"
   "xkey:10mb|key at the end painted (X), 10 MB|ms|16|xkey:small"
