@@ -105,9 +105,9 @@ QByteArray SynEditLines::text() const
     return DocumentText::toFile(buffer);
 }
 
-void SynEditLines::setText(const QByteArray &fileBytes)
+void SynEditLines::setText(QByteArray fileBytes)
 {
-    const DocumentText::Buffer buffer = DocumentText::fromFile(fileBytes);
+    const DocumentText::Buffer buffer = DocumentText::fromFile(std::move(fileBytes));
     // A fresh load keeps no undo history, so none is collected while the text goes in.
     // A loaded file shows no change marks, and its lines are not visited one by one to say so.
     if (m_changeBar)

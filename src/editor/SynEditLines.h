@@ -30,7 +30,7 @@ public:
     QByteArray text() const;
     // Replaces the document with a file's bytes, split at LF, CR LF and CR, as a fresh load
     // without undo history.
-    void setText(const QByteArray &fileBytes);
+    void setText(QByteArray fileBytes);
     // Replaces the whole text as one edit that undo can take back (line ends as in setText).
     void replaceText(const QByteArray &fileBytes);
 
