@@ -1,6 +1,8 @@
 // Source directory, source name and base name by the fixed cut.
 #include "build/SourceNames.h"
 
+#include "documents/Utf8.h"
+
 #include <algorithm>
 
 namespace SourceNames {
@@ -9,18 +11,6 @@ namespace {
 qsizetype lastSeparator(const QString &path)
 {
     return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-}
-
-// Length of the UTF-8 sequence that a lead byte starts; 1 for anything else.
-int sequenceLength(unsigned char lead)
-{
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 1;
 }
 
 } // namespace
@@ -53,7 +43,7 @@ QString baseName(const QString &sourceName, Language language)
     qsizetype lead = keep - 1;
     while (lead > 0 && (static_cast<unsigned char>(bytes[lead]) & 0xC0) == 0x80)
         --lead;
-    if (lead + sequenceLength(static_cast<unsigned char>(bytes[lead])) > keep)
+    if (lead + Utf8::sequenceLength(static_cast<unsigned char>(bytes[lead])) > keep)
         keep = lead;
     return QString::fromUtf8(bytes.left(keep));
 }

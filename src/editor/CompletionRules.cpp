@@ -1,6 +1,8 @@
 // Completion rules on UTF-8 bytes; bytes that are not valid UTF-8 end an identifier.
 #include "editor/CompletionRules.h"
 
+#include "documents/Utf8.h"
+
 #include <QChar>
 #include <QString>
 
@@ -20,19 +22,6 @@ char32_t decode(const char *p, qsizetype n)
     return cps.size() == 1 ? char32_t(cps[0]) : char32_t(0xFFFD);
 }
 
-qsizetype sequenceLength(uchar lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 1;
-}
-
 } // namespace
 
 bool isIdentifierChar(char32_t c)
@@ -50,7 +39,7 @@ qsizetype identifierTailLength(const QByteArray &text)
         while (start > 0 && end - start < 4 && isContinuation(text[start]))
             --start;
         const qsizetype len = end - start;
-        if (sequenceLength(uchar(text[start])) != len ||
+        if (Utf8::sequenceLength(uchar(text[start])) != len ||
             !isIdentifierChar(decode(text.constData() + start, len)))
             break;
         end = start;
@@ -62,7 +51,7 @@ qsizetype identifierHeadLength(const QByteArray &text)
 {
     qsizetype pos = 0;
     while (pos < text.size()) {
-        const qsizetype len = sequenceLength(uchar(text[pos]));
+        const qsizetype len = Utf8::sequenceLength(uchar(text[pos]));
         if (pos + len > text.size() || !isIdentifierChar(decode(text.constData() + pos, len)))
             break;
         pos += len;
