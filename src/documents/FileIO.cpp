@@ -159,6 +159,19 @@ void writeFile(const QString &path, const QByteArray &bytes)
         throw fail(errno);
 }
 
+void createFile(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = encoded(path);
+    Fd out{name.isEmpty() ? -1 : ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+    if (out.fd < 0)
+        throw TavoError::forPath(QStringLiteral("Не удалось создать файл"), path, name.isEmpty() ? ENOENT : errno);
+    if (!writeAll(out.fd, bytes) || ::fsync(out.fd) != 0) {
+        const int err = errno;
+        ::unlink(name.constData());
+        throw TavoError::forPath(QStringLiteral("Не удалось записать файл"), path, err);
+    }
+}
+
 void changeDirectory(const QString &dir)
 {
     const QByteArray name = encoded(dir);

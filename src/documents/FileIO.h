@@ -14,6 +14,10 @@ QByteArray readFile(const QString &path);
 // file keeps its permissions. Throws TavoError on failure.
 void writeFile(const QString &path, const QByteArray &bytes);
 
+// Creates a new file with bytes; an existing file or link of that name is never touched, and a
+// write that fails leaves no file behind. Throws TavoError on failure.
+void createFile(const QString &path, const QByteArray &bytes);
+
 // Makes dir the working directory of the process. Throws TavoError on failure.
 void changeDirectory(const QString &dir);
 

@@ -97,7 +97,8 @@ void TForm1::SpeedButton10Click()
     FileIO::changeDirectory(ProgramDir);
     // The full name is the same file as "first.cpp" in the new working directory, and it tells
     // the pupil where the file is when the write fails.
-    FileIO::writeFile(path, StarterPrograms::fileBytes(StarterPrograms::cppProgram()));
+    // Created, never replaced: a first.cpp that appeared meanwhile is left as it is.
+    FileIO::createFile(path, StarterPrograms::fileBytes(StarterPrograms::cppProgram()));
     lines.clear();
     lines.setText(FileIO::readFile(path));
     CurrentFile = path;

@@ -45,6 +45,20 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
     }
 
+    // A new file is created with its bytes; an existing one, or a link, is left untouched.
+    void createNeverReplaces()
+    {
+        const QString file = path("first.cpp");
+        FileIO::createFile(file, "int main(){}\n");
+        QCOMPARE(TestFiles::read(file), QByteArray("int main(){}\n"));
+        const QString again = failureOf([&] { FileIO::createFile(file, "other"); });
+        QVERIFY2(again.contains(QStringLiteral("«%1»").arg(file)), qPrintable(again));
+        QCOMPARE(TestFiles::read(file), QByteArray("int main(){}\n"));
+        QVERIFY(QFile::link(path("nowhere.cpp"), path("dangling.cpp")));
+        QVERIFY(!failureOf([&] { FileIO::createFile(path("dangling.cpp"), "x"); }).isEmpty());
+        QVERIFY(!QFile::exists(path("nowhere.cpp")));
+    }
+
     void readWriteFailuresNameFileAndReason_data()
     {
         QTest::addColumn<QString>("operation");
