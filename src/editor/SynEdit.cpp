@@ -280,6 +280,14 @@ void SynEdit::keyPressEvent(QKeyEvent *e)
         e->ignore();
         return;
     }
+    // Tab belongs to the text, so Ctrl+Tab and Ctrl+Shift+Tab lead the keyboard out of it to the
+    // window's other controls, as in Qt's own text fields.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+        (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier) {
+        m_completion->close();
+        QWidget::focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        return;
+    }
     e->accept();
     if (m_completion->isOpen()) {
         const SynCompletion::KeyOutcome outcome = m_completion->handleKey(e);

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QTimer>
 #include <initializer_list>
 
@@ -56,6 +57,10 @@ TForm1::TForm1(const QStringList &arguments, const QString &exePath, QWidget *pa
     FormCreate(arguments, exePath);
     // A pupil types at once: the text, not the first toolbar button, has the keyboard.
     ui->SynEdit1->setFocus();
+    // F10 opens the main menu, as on the Linux desktops, for those who work without a mouse.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { ui->MainMenu1->setActiveAction(ui->MainMenu1->actions().value(0)); });
 }
 
 TForm1::~TForm1()

@@ -1,10 +1,12 @@
 // The main window as laid out: its controls, both menus, their names, texts and initial state.
 #include "support/TestSupport.h"
 #include "editor/SynEdit.h"
+#include "editor/SynEditLines.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -140,6 +142,34 @@ private slots:
                  QStringList({"MenuItem46=О программе TAVO", "MenuItem47=Автор"}));
         QCOMPARE(child<QAction>("MenuItem42")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
         QCOMPARE(child<QAction>("MenuItem43")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    }
+
+    // Without a mouse: Ctrl+Tab leads out of the text to the toolbar and back, F10 opens the menu.
+    void keyboardReachesEverything()
+    {
+        TavoFixture app;
+        TForm1 *form = app.form();
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QWidget *editor = form->editor();
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+        QWidget *next = QApplication::focusWidget();
+        QVERIFY(next && next != editor);
+        // Tab through the toolbar comes round to the text again.
+        for (int i = 0; i < 40 && QApplication::focusWidget() != editor; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QApplication::focusWidget() != editor);
+        editor->setFocus();
+        QCOMPARE(form->editor()->lines().text(), QByteArray());
+
+        QTest::keyClick(editor, Qt::Key_F10);
+        QMenu *file = form->findChild<QMenu *>(QStringLiteral("MenuItem13"));
+        QTRY_VERIFY(file->isVisible());
+        file->close();
     }
 
     void popupMenu()
