@@ -124,6 +124,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
     if (existed && !S_ISREG(old.st_mode))
         return writeInPlace(path, target, bytes);
 
+    // Replacing the file through a new one would get round its own write protection: a file
+    // the user made read-only must refuse the save, as writing into it would.
+    if (existed && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        throw TavoError::forPath(QStringLiteral("Не удалось записать файл"), path, errno);
+
     // The new content goes into a temporary file beside the target, which then replaces it.
     QByteArray temp = target + ".tavo-XXXXXX";
     Fd out{::mkostemp(temp.data(), O_CLOEXEC)};

@@ -88,6 +88,32 @@ private slots:
         QVERIFY2(message.contains(reason), qPrintable(message));
     }
 
+    // A file made read-only is not replaced behind its back: the save fails and says why.
+    void readOnlyFileRefusesSave()
+    {
+        const QString folder = path("open");
+        QVERIFY(QDir().mkdir(folder));
+        const QString file = folder + QStringLiteral("/prog.c");
+        TestFiles::write(file, "old content");
+        const bool root = ::geteuid() == 0;
+        // Root may write any file: the test then saves as an ordinary user.
+        const uid_t nobody = 65534;
+        if (root) {
+            QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755) == 0);
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), nobody, nobody) == 0);
+            QVERIFY(::chown(QFile::encodeName(file).constData(), nobody, nobody) == 0);
+        }
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0444) == 0);
+        if (root)
+            QVERIFY(::seteuid(nobody) == 0);
+        const QString message = failureOf([&] { FileIO::writeFile(file, "new"); });
+        if (root)
+            QVERIFY(::seteuid(0) == 0);
+        QVERIFY2(message.contains(QStringLiteral("«%1»: нет прав доступа").arg(file)), qPrintable(message));
+        QCOMPARE(TestFiles::read(file), QByteArray("old content"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
     // A folder that allows no new file still lets its writable files be saved.
     void writableFileInLockedFolder()
     {
