@@ -222,7 +222,6 @@ void SynEdit::replaceKeyMap()
 
 void SynEdit::setFontSize(int points)
 {
-    m_fontSize = points;
     // Zoom moves every style at once; Scintilla draws nothing below 2 points but takes any value.
     SendScintilla(SCI_SETZOOM, long(points - kDesignFontSize));
 }

@@ -36,8 +36,9 @@ public:
     // The menu that a right click in the text opens.
     void setPopupMenu(QMenu *menu) { m_popup = menu; }
 
-    // The font size in points. Any whole number is taken, zero and below included.
-    int fontSize() const { return m_fontSize; }
+    // The font size in points. Any whole number is taken, zero and below included. It is read
+    // back from the zoom, which QScintilla's Ctrl+wheel changes too.
+    int fontSize() const { return kDesignFontSize + int(SendScintilla(SCI_GETZOOM)); }
     void setFontSize(int points);
 
     // The document's bytes from one position to another.
@@ -76,7 +77,6 @@ private:
     SynBracketHighlight *m_brackets;
     SynKeyMap m_keyMap;
     QFont m_font;
-    int m_fontSize = kDesignFontSize;
     int m_numberDigits = 0;
     // Lines edited by keys since the caret came to them; their trailing blanks go when it leaves.
     QList<long> m_editedLines;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QWheelEvent>
 
 using S = QsciScintillaBase;
 
@@ -255,25 +256,31 @@ private slots:
         QCOMPARE(e.SendScintilla(S::SCI_GETCARETSTYLE), long(S::CARETSTYLE_LINE));
     }
 
-    // F+ and F- by one point, with no bound; the editor still draws at zero and below.
+    // F+ and F- by one point from the size shown (Ctrl+wheel included), with no bound; the
+    // editor still draws at zero and below.
     void fontSize()
     {
         TavoFixture app;
         SynEdit *e = app.editor();
         e->lines().setText("int main() { return 0; }\n");
         QCOMPARE(e->fontSize(), 12);
+        const QPointF at(50, 20);
+        QWheelEvent wheel(at, e->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(e->viewport(), &wheel);
+        QCOMPARE(e->fontSize(), 13);
         for (int i = 0; i < 3; ++i)
             trigger(app, "MenuItem42");
-        QCOMPARE(e->fontSize(), 15);
-        QCOMPARE(e->SendScintilla(S::SCI_GETZOOM), 3L);
+        QCOMPARE(e->fontSize(), 16);
+        QCOMPARE(e->SendScintilla(S::SCI_GETZOOM), 4L);
         QAbstractButton *minus = app.form()->findChild<QAbstractButton *>(QStringLiteral("Button3"));
         QVERIFY(minus);
         for (int i = 0; i < 20; ++i) {
             minus->click();
             e->grab();
         }
-        QCOMPARE(e->fontSize(), -5);
-        QCOMPARE(e->SendScintilla(S::SCI_GETZOOM), -17L);
+        QCOMPARE(e->fontSize(), -4);
+        QCOMPARE(e->SendScintilla(S::SCI_GETZOOM), -16L);
         QVERIFY(app.reports.isEmpty());
     }
 
