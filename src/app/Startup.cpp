@@ -45,13 +45,16 @@ std::unique_ptr<TForm1> createWindows(const QStringList &arguments, const QStrin
 
 int run(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // The command line has no options: a file named "-reverse" or "-style" is the pupil's file,
+    // so Qt is shown none of the words, lest it take them for its own and drop them.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVO"));
 
     installTranslations();
-
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
 
     const std::unique_ptr<TForm1> form1 = createWindows(arguments, runningExecutable());
     form1->showMaximized();

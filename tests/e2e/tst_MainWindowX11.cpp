@@ -27,14 +27,24 @@ private slots:
             QFAIL("these tests need an X server in DISPLAY (scripts/test.sh starts Xvfb)");
     }
 
-    // Started with a file, the window shows the file's path as its title and opens maximized.
+    // Started with a file, the window shows the name given as its title and opens maximized.
+    void opensFileInMaximizedWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("absolute");
+        QTest::newRow("Cyrillic and a space, full path") << QStringLiteral("привет мир.cpp") << true;
+        // Qt's own option words are file names here like any other.
+        QTest::newRow("leading dash, Qt's option word") << QStringLiteral("-reverse") << false;
+    }
     void opensFileInMaximizedWindow()
     {
+        QFETCH(QString, name);
+        QFETCH(bool, absolute);
         QTemporaryDir dir;
-        const QString file = dir.path() + QStringLiteral("/привет мир.cpp");
-        TestFiles::write(file, "int main() { return 0; }\n");
-        auto tavo = X11Session::start(QStringLiteral(TAVO_EXE), {file});
-        const QString id = X11Session::waitForWindow(QRegularExpression::escape(file));
+        TestFiles::write(dir.path() + QLatin1Char('/') + name, "int main() { return 0; }\n");
+        const QString argument = absolute ? dir.path() + QLatin1Char('/') + name : name;
+        auto tavo = X11Session::start(QStringLiteral(TAVO_EXE), {argument}, dir.path());
+        const QString id = X11Session::waitForWindow(QLatin1Char('^') + QRegularExpression::escape(argument) + QLatin1Char('$'));
         QVERIFY2(!id.isEmpty(), "no window titled with the file's path");
         const QString state = X11Session::output(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
         QVERIFY2(state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")), qPrintable(state));
