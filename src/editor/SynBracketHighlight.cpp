@@ -85,5 +85,21 @@ void SynBracketHighlight::update()
     if (found == m_pair)
         return;
     m_pair = found;
+    if (found.first >= 0)
+        takeLooksOf(int(m_editor->SendScintilla(S::SCI_GETSTYLEAT, found.first)));
     m_editor->SendScintilla(S::SCI_BRACEHIGHLIGHT, found.first, found.second);
+}
+
+// The pair keeps the colours and slant of its token (a string, a comment, a directive) and only
+// turns bold. Both brackets share that token's style, since only such brackets are paired.
+void SynBracketHighlight::takeLooksOf(int style)
+{
+    if (style == m_looksOf)
+        return;
+    m_looksOf = style;
+    for (const auto &[get, set] : {std::pair{S::SCI_STYLEGETFORE, S::SCI_STYLESETFORE},
+                                   std::pair{S::SCI_STYLEGETBACK, S::SCI_STYLESETBACK},
+                                   std::pair{S::SCI_STYLEGETITALIC, S::SCI_STYLESETITALIC},
+                                   std::pair{S::SCI_STYLEGETUNDERLINE, S::SCI_STYLESETUNDERLINE}})
+        m_editor->SendScintilla(set, S::STYLE_BRACELIGHT, m_editor->SendScintilla(get, style));
 }

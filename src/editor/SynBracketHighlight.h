@@ -24,6 +24,10 @@ public:
     static long match(QsciScintilla *editor, long pos);
 
 private:
+    void takeLooksOf(int style);
+
     QsciScintilla *m_editor;
     std::pair<long, long> m_pair{-1, -1};
+    // The style whose looks the highlight wears now; -1 before the first pair.
+    int m_looksOf = -1;
 };

@@ -46,6 +46,8 @@ class TestEditorSetup : public QObject
         return image.pixelColor(x, line * h + h / 2);
     }
 
+    std::unique_ptr<SynEdit> m_bracketEditor;
+
 private slots:
     // Typing marks lines yellow, a save turns them green, a load clears them all.
     void changeBar()
@@ -237,6 +239,39 @@ private slots:
         e.brackets().update();
         QCOMPARE(e.brackets().pair(), std::make_pair(first, second));
     }
+
+    // The pair turns bold in the colours and slant of its own token.
+    void bracketLooks_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("code") << QByteArray("f(|a)") << QColor(Qt::black) << false;
+        QTest::newRow("string") << QByteArray("s = \"(|a)\";") << QColor(0x00, 0x80, 0x00) << false;
+        QTest::newRow("comment") << QByteArray("// f(|a)") << SynCppSyn::kCommentGrey << true;
+        QTest::newRow("directive") << QByteArray("#define F(|a) a") << QColor(0x00, 0x80, 0x00) << false;
+        QTest::newRow("code again") << QByteArray("{|}") << QColor(Qt::black) << false;
+    }
+    void bracketLooks()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QColor, colour);
+        QFETCH(bool, italic);
+        // One editor for all rows, so that a pair in code after one in a comment is checked too.
+        if (!m_bracketEditor)
+            m_bracketEditor = std::make_unique<SynEdit>();
+        SynEdit &e = *m_bracketEditor;
+        EditorProbe::set(&e, text);
+        e.SendScintilla(S::SCI_COLOURISE, 0L, -1L);
+        e.brackets().update();
+        QVERIFY(e.brackets().pair().first >= 0);
+        const long rgb = colour.red() | colour.green() << 8 | colour.blue() << 16;
+        QCOMPARE(e.SendScintilla(S::SCI_STYLEGETFORE, S::STYLE_BRACELIGHT), rgb);
+        QCOMPARE(e.SendScintilla(S::SCI_STYLEGETITALIC, S::STYLE_BRACELIGHT), long(italic));
+        QCOMPARE(e.SendScintilla(S::SCI_STYLEGETBOLD, S::STYLE_BRACELIGHT), 1L);
+        QCOMPARE(e.SendScintilla(S::SCI_STYLEGETBACK, S::STYLE_BRACELIGHT), 0xFFFFFFL);
+    }
+    void cleanupTestCase() { m_bracketEditor.reset(); }
 
     // A bracket with no match in a long file leaves the highlight off, looking no further than its reach.
     void bracketReach()
