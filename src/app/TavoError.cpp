@@ -39,8 +39,15 @@ QString TavoError::reason(int e)
         return QStringLiteral("открыто слишком много файлов");
     case ETXTBSY:
         return QStringLiteral("файл занят выполняющейся программой");
+    case EEXIST:
+        return QStringLiteral("файл или папка с таким именем уже есть");
+    case EINVAL:
+        return QStringLiteral("недопустимое имя или действие");
+    case EBUSY:
+        return QStringLiteral("файл или папка заняты");
     default:
-        return QString::fromLocal8Bit(std::strerror(e));
+        // The system's own words may be English whatever the desktop's language.
+        return QStringLiteral("системная ошибка %1 (%2)").arg(e).arg(QString::fromLocal8Bit(std::strerror(e)));
     }
 }
 

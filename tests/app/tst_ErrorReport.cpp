@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 
 class TestErrorReport : public QObject
 {
@@ -45,6 +46,25 @@ private slots:
         ErrorReport::setReportSink({});
         QCOMPARE(after, thrown == 0);
         QCOMPARE(reports, shown.isEmpty() ? QStringList() : QStringList{shown});
+    }
+
+    // Whatever the system's language, the reason the pupil reads is Russian.
+    void reasonsSpeakRussian_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("name taken") << int(EEXIST) << "уже есть";
+        QTest::newRow("name the disk refuses") << int(EINVAL) << "недопустимое имя";
+        QTest::newRow("busy") << int(EBUSY) << "заняты";
+        QTest::newRow("anything else") << int(EDOM) << "системная ошибка 33";
+    }
+    void reasonsSpeakRussian()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        const QString message = TavoError::forPath(QStringLiteral("Не удалось создать файл"), QStringLiteral("/p/first.cpp"), error).message();
+        QVERIFY2(message.startsWith(QStringLiteral("Не удалось создать файл «/p/first.cpp»: ")), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
     }
 
     // The real box: the error's text, and a choice between going on and ending the program.
