@@ -72,10 +72,7 @@ void SynEditCommands::widenToLines()
 void SynEditCommands::pageTop(bool extendSelection)
 {
     const long visible = m_editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE);
-    const long line = m_editor->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, visible);
-    const long pos = positionAt(line, column(caret()));
-    m_editor->SendScintilla(extendSelection ? S::SCI_SETCURRENTPOS : S::SCI_SETEMPTYSELECTION, pos);
-    m_editor->SendScintilla(S::SCI_CHOOSECARETX);
+    caretToLine(m_editor->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, visible), extendSelection);
 }
 
 void SynEditCommands::pageBottom(bool extendSelection)
@@ -83,10 +80,26 @@ void SynEditCommands::pageBottom(bool extendSelection)
     const long visible = m_editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE) +
                          std::max(m_editor->SendScintilla(S::SCI_LINESONSCREEN) - 1, 0L);
     const long lastLine = m_editor->SendScintilla(S::SCI_GETLINECOUNT) - 1;
-    const long line = std::min(m_editor->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, visible), lastLine);
+    caretToLine(std::min(m_editor->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, visible), lastLine), extendSelection);
+}
+
+void SynEditCommands::editorEdge(bool top)
+{
+    if (m_mode == SelectionMode::Column)
+        return columnTo(top ? 0 : int(m_editor->SendScintilla(S::SCI_GETLINECOUNT) - 1));
+    extend(top ? S::SCI_DOCUMENTSTARTEXTEND : S::SCI_DOCUMENTENDEXTEND, 0);
+}
+
+// A selection made on the way takes the chosen mode: a column block, or whole lines.
+void SynEditCommands::caretToLine(long line, bool extendSelection)
+{
+    if (extendSelection && m_mode == SelectionMode::Column)
+        return columnTo(int(line));
     const long pos = positionAt(line, column(caret()));
     m_editor->SendScintilla(extendSelection ? S::SCI_SETCURRENTPOS : S::SCI_SETEMPTYSELECTION, pos);
     m_editor->SendScintilla(S::SCI_CHOOSECARETX);
+    if (extendSelection && m_mode == SelectionMode::Line)
+        widenToLines();
 }
 
 void SynEditCommands::columnTo(int line)

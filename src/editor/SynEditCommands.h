@@ -23,6 +23,8 @@ public:
     // Caret to the first or last line shown, keeping its column.
     void pageTop(bool extendSelection);
     void pageBottom(bool extendSelection);
+    // Ctrl+Shift+Home and Ctrl+Shift+End in the chosen selection mode.
+    void editorEdge(bool top);
     // A column block from the anchor to the first or last line shown, or of the text.
     void columnTo(int line);
     void columnToPageTop();
@@ -50,6 +52,7 @@ private:
     long lineOf(long pos) const;
     long column(long pos) const;
     long positionAt(long line, long column) const;
+    void caretToLine(long line, bool extendSelection);
     void widenToLines();
     void styleAll();
     void refreshMarkup();

@@ -53,6 +53,14 @@ private slots:
                                      << QByteArray("^bc\n|bc");
         QTest::newRow("line mode") << QByteArray("a|b\ncd\nef") << "Ctrl+Shift+L Shift+Down Del Ctrl+Shift+N"
                                    << QByteArray("|ef");
+        QTest::newRow("line mode, Ctrl+Shift+PgUp")
+            << QByteArray("ab\ncd\ne|f") << "Ctrl+Shift+L Ctrl+Shift+PgUp Del Ctrl+Shift+N" << QByteArray("|");
+        QTest::newRow("column mode, Ctrl+Shift+PgUp")
+            << QByteArray("abc\na|bc") << "Ctrl+Shift+C Shift+Right Ctrl+Shift+PgUp Del Ctrl+Shift+N"
+            << QByteArray("a|c\na^c");
+        QTest::newRow("column mode, Ctrl+Shift+Home")
+            << QByteArray("abc\na|bc") << "Ctrl+Shift+C Shift+Right Ctrl+Shift+Home Del Ctrl+Shift+N"
+            << QByteArray("a|c\na^c");
         QTest::newRow("match bracket, caret before")
             << QByteArray("|(a[1])") << "Ctrl+Shift+B" << QByteArray("(a[1]|)");
         QTest::newRow("match bracket, caret after")
