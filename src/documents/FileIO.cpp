@@ -79,7 +79,8 @@ void writeInPlace(const QString &path, const QByteArray &target, const QByteArra
 QByteArray readFile(const QString &path)
 {
     const QByteArray name = encoded(path);
-    Fd in{name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC)};
+    // Non-blocking, so that opening a pipe cannot hang the window before it is refused below.
+    Fd in{name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (in.fd < 0)
         throw TavoError::forPath(QStringLiteral("Не удалось открыть файл"), path, name.isEmpty() ? ENOENT : errno);
     struct stat st;
@@ -87,9 +88,13 @@ QByteArray readFile(const QString &path)
         throw TavoError::forPath(QStringLiteral("Не удалось прочитать файл"), path, errno);
     if (S_ISDIR(st.st_mode))
         throw TavoError::forPath(QStringLiteral("Не удалось открыть файл"), path, EISDIR);
-    // A regular file is read straight into a buffer of its size; whatever the size did not
-    // foretell (a growing file, a pipe) is read on in steps until the end.
-    const qsizetype expected = S_ISREG(st.st_mode) && st.st_size > 0 ? qsizetype(st.st_size) : 0;
+    // A device or a pipe may never end (/dev/zero): only ordinary files are documents.
+    if (!S_ISREG(st.st_mode))
+        throw TavoError(QStringLiteral("Не удалось открыть файл «%1»: это не обычный файл, а устройство или канал.")
+                            .arg(path));
+    // The file is read straight into a buffer of its size; whatever the size did not foretell
+    // (a growing file, /proc) is read on in steps until the end.
+    const qsizetype expected = st.st_size > 0 ? qsizetype(st.st_size) : 0;
     QByteArray bytes(expected + 1, Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {

@@ -66,6 +66,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("read missing") << "read" << path("missing.c") << "нет такого файла или папки";
         QTest::newRow("read folder") << "read" << m_dir.path() << "это папка, а не файл";
+        QTest::newRow("read endless device") << "read" << "/dev/zero" << "это не обычный файл";
+        QTest::newRow("read pipe") << "read" << path("pipe") << "это не обычный файл";
         QTest::newRow("write into missing folder") << "write" << path("no/such.c") << "нет такого файла или папки";
         QTest::newRow("write over a folder") << "write" << m_dir.path() << "это папка, а не файл";
         QTest::newRow("write to a full disk") << "write" << "/dev/full" << "на диске нет места";
@@ -73,6 +75,7 @@ private slots:
     }
     void readWriteFailuresNameFileAndReason()
     {
+        ::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600);
         QFETCH(QString, operation);
         QFETCH(QString, target);
         QFETCH(QString, reason);
