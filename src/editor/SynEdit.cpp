@@ -197,7 +197,10 @@ void SynEdit::configureGutter()
         SendScintilla(SCI_MARKERSETFORE, marker, buttonFace);
         SendScintilla(SCI_MARKERSETBACK, marker, kGray);
     }
+    // The line under a folded block marks it. Scintilla draws it in the default style's colour,
+    // which no text uses: every style of the highlighter has a colour of its own.
     SendScintilla(SCI_SETFOLDFLAGS, SC_FOLDFLAG_LINEAFTER_CONTRACTED);
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, kGray);
 }
 
 // Wide enough for the last line's number, and never fewer than two digits.

@@ -273,6 +273,28 @@ private slots:
     }
     void cleanupTestCase() { m_bracketEditor.reset(); }
 
+    // A folded block is marked by a grey line under its first line; the text keeps its colours.
+    void foldedBlockMarker()
+    {
+        SynEdit e;
+        e.resize(600, 400);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        EditorProbe::set(&e, "int f() {\n  x;\n}|\nint y;");
+        e.SendScintilla(S::SCI_COLOURISE, 0L, -1L);
+        e.SendScintilla(S::SCI_FOLDLINE, 0L, long(S::SC_FOLDACTION_CONTRACT));
+        QCoreApplication::processEvents();
+        const QImage image = e.viewport()->grab().toImage();
+        const int h = int(e.SendScintilla(S::SCI_TEXTHEIGHT, 0L));
+        QList<int> marked;
+        for (int y = 0; y < 2 * h; ++y)
+            if (image.pixelColor(image.width() / 2, y) != QColor(Qt::white))
+                marked << y;
+        QCOMPARE(marked.size(), 1);
+        QCOMPARE(image.pixelColor(image.width() / 2, marked[0]), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(e.SendScintilla(S::SCI_STYLEGETFORE, 0L), 0L);
+    }
+
     // A bracket with no match in a long file leaves the highlight off, looking no further than its reach.
     void bracketReach()
     {
