@@ -49,7 +49,11 @@ const SynKeyMap::Command *SynKeyMap::find(QKeyCombination keys) const
 
 QKeyCombination SynKeyMap::normalise(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode)
 {
+    // Keypad digits are keys of their own: the bookmark and fold keys are the main block's digits.
+    const bool keypadDigit = (modifiers & Qt::KeypadModifier) && isDigit(key);
     modifiers &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (keypadDigit)
+        modifiers |= Qt::KeypadModifier;
     if (key == Qt::Key_Backtab) {
         key = Qt::Key_Tab;
         modifiers |= Qt::ShiftModifier;

@@ -17,7 +17,8 @@ public:
     const Command *find(QKeyCombination keys) const;
     int size() const { return int(m_table.size()); }
 
-    // The combination a key event stands for. Keypad and Enter variants fold into the main keys,
+    // The combination a key event stands for. Keypad and Enter variants fold into the main keys
+    // (keypad digits excepted),
     // Backtab into Shift+Tab; with Ctrl or Alt held, a key that carries no Latin letter (another
     // keyboard layout, or a shifted digit) is taken by its physical place on the keyboard, given
     // as an X11 key code (0 when unknown).

@@ -299,6 +299,9 @@ private slots:
         QTest::newRow("plain Cyrillic letter") << 0x421 << 0 << 54u << QKeySequence(0x421);
         QTest::newRow("keypad minus") << int(Qt::Key_Minus) << alt + shift + int(Qt::KeypadModifier) << 82u
                                       << QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Minus);
+        QTest::newRow("Ctrl+keypad 1 is no bookmark key")
+            << int(Qt::Key_1) << ctrl + int(Qt::KeypadModifier) << 87u
+            << QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_1));
         QTest::newRow("no scan code") << int(Qt::Key_Exclam) << ctrl + shift << 0u
                                       << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Exclam);
     }
