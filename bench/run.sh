@@ -36,21 +36,13 @@ trap cleanup EXIT
 
 "$build/bench/FixtureGen" "$work"
 
+source "$here/scripts/xvfb.sh"
 if [ -n "${BENCH_DISPLAY:-}" ]; then
   export DISPLAY="$BENCH_DISPLAY"
+  wait_for_display || true
 else
-  for n in $(seq 40 99); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    break
-  done
+  start_xvfb 40 99 || true
 fi
-for _ in $(seq 1 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
 xdpyinfo >/dev/null 2>&1 || { echo "no X server on $DISPLAY" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"

@@ -1,6 +1,8 @@
 // Values derived from the shared state, and its reset for tests.
 #include "app/SharedState.h"
 
+#include <QDir>
+
 namespace SharedState {
 
 QString gtkFlagsFor(int gtkIndex)
@@ -22,6 +24,13 @@ QString extensionOf(const QString &path)
     if (dot < 0 || dot < slash)
         return {};
     return path.mid(dot);
+}
+
+QString withFolderMadeAbsolute(const QString &path)
+{
+    if (path.contains(QLatin1Char('/')) && !path.startsWith(QLatin1Char('/')))
+        return QDir::currentPath() + QLatin1Char('/') + path;
+    return path;
 }
 
 void reset()

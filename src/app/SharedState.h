@@ -36,6 +36,10 @@ QString gtkFlagsFor(int gtkIndex);
 // Extension of a path: from the last "." of its last component, dot included; empty without one.
 QString extensionOf(const QString &path);
 
+// A relative name with a folder part, made absolute against the working directory: the commands
+// enter the document's folder, after which such a name would lead elsewhere. Other names stay.
+QString withFolderMadeAbsolute(const QString &path);
+
 // Back to the values before start-up; tests call this between cases.
 void reset();
 

@@ -18,7 +18,6 @@
 
 #include "app/TavoError.h"
 
-#include <QDir>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QTimer>
@@ -168,11 +167,8 @@ void TForm1::FormCreate(const QStringList &arguments, const QString &exePath)
     // A missing or unreadable file named on the command line leaves an empty editor, silently.
     ErrorReport::guarded(Guard::Silent, [&] {
         ExePath = exePath;
-        CurrentFile = arguments.value(0);
-        // A relative name with a folder part is made absolute now: OpenFile enters that folder,
-        // after which the relative name would no longer lead to the file.
-        if (CurrentFile.contains(QLatin1Char('/')) && !CurrentFile.startsWith(QLatin1Char('/')))
-            CurrentFile = QDir::currentPath() + QLatin1Char('/') + CurrentFile;
+        // Made absolute now: OpenFile enters the file's folder, where a relative name would fail.
+        CurrentFile = SharedState::withFolderMadeAbsolute(arguments.value(0));
         FileExt = SharedState::extensionOf(CurrentFile);
         ProgramDir = ExePath.left(ExePath.lastIndexOf(QLatin1Char('/')) + 1);
         if (ProgramDir.isEmpty())

@@ -18,16 +18,9 @@
 
 namespace {
 
-// A relative name with a folder part would lead elsewhere once the commands enter that folder.
-void makeCurrentFileAbsolute()
-{
-    if (CurrentFile.contains(QLatin1Char('/')) && !CurrentFile.startsWith(QLatin1Char('/')))
-        CurrentFile = QDir::currentPath() + QLatin1Char('/') + CurrentFile;
-}
-
 void enterSourceDirectory()
 {
-    makeCurrentFileAbsolute();
+    CurrentFile = SharedState::withFolderMadeAbsolute(CurrentFile);
     const QString dir = SourceNames::sourceDirectory(CurrentFile);
     if (!dir.isEmpty())
         FileIO::changeDirectory(dir);
@@ -78,7 +71,7 @@ void startScript(TForm1 &form, Writer writeC, Writer writeCpp, const QString &sc
         runner->clearParameters();
         runner->setCommandLine(QString());
     }
-    makeCurrentFileAbsolute();
+    CurrentFile = SharedState::withFolderMadeAbsolute(CurrentFile);
     SaveCurrentFile();
     enterSourceDirectory();
     if (form.sourceKind() == SourceKind::C)

@@ -10,16 +10,6 @@
 class TestMainWindowX11 : public QObject
 {
     Q_OBJECT
-private:
-    static void stop(QProcess &p)
-    {
-        p.terminate();
-        if (!p.waitForFinished(5000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-    }
-
 private slots:
     void initTestCase()
     {
@@ -48,7 +38,7 @@ private slots:
         QVERIFY2(!id.isEmpty(), "no window titled with the file's path");
         const QString state = X11Session::output(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
         QVERIFY2(state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")), qPrintable(state));
-        stop(*tavo);
+        X11Session::stop(*tavo);
     }
 
     // Through a symbolic link, the word list and settings are looked up beside the link's target:
@@ -65,7 +55,7 @@ private slots:
         auto tavo = X11Session::start(link, {}, elsewhere.path());
         const QString report = X11Session::waitForWindow(QStringLiteral("^Ошибка$"));
         QVERIFY2(!report.isEmpty(), "the unreadable word list beside the target was not reported");
-        stop(*tavo);
+        X11Session::stop(*tavo);
     }
 };
 

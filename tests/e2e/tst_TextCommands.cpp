@@ -29,14 +29,7 @@ public:
         m_window = X11Session::waitForWindow(QLatin1Char('^') + QRegularExpression::escape(document) +
                                              QLatin1Char('$'));
     }
-    ~Tavo()
-    {
-        m_process->terminate();
-        if (!m_process->waitForFinished(5000)) {
-            m_process->kill();
-            m_process->waitForFinished();
-        }
-    }
+    ~Tavo() { X11Session::stop(*m_process); }
 
     bool started() const { return !m_window.isEmpty(); }
     QString programDir() const { return m_programDir.path() + QLatin1Char('/'); }

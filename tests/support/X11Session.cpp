@@ -50,4 +50,13 @@ std::unique_ptr<QProcess> start(const QString &program, const QStringList &argum
     return p;
 }
 
+void stop(QProcess &process)
+{
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
 } // namespace X11Session

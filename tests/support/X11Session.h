@@ -20,4 +20,7 @@ QString waitForWindow(const QString &titlePattern, int timeoutMs = 10000);
 // Starts program with arguments in folder; the process ends with the returned object.
 std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments, const QString &folder = {});
 
+// Ends a program started by start(): asked politely first, killed if it does not go.
+void stop(QProcess &process);
+
 } // namespace X11Session
