@@ -23,7 +23,7 @@ fi
 "$here/scripts/deps.sh"
 
 echo "Building Release into $build ..." >&2
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVO_BENCH=ON >/dev/null
 cmake --build "$build" --target bench >&2
 
 work="$(mktemp -d /tmp/tavo-bench.XXXXXX)"
