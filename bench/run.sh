@@ -39,9 +39,9 @@ trap cleanup EXIT
 source "$here/scripts/xvfb.sh"
 if [ -n "${BENCH_DISPLAY:-}" ]; then
   export DISPLAY="$BENCH_DISPLAY"
-  wait_for_display || true
+  wait_for_display || { echo "no X server answers on $DISPLAY" >&2; exit 1; }
 else
-  start_xvfb 40 99 || true
+  start_xvfb || exit 1
 fi
 xdpyinfo >/dev/null 2>&1 || { echo "no X server on $DISPLAY" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb

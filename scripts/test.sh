@@ -12,6 +12,6 @@ cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
   source "$here/scripts/xvfb.sh"
-  start_xvfb 90 120 || true
+  start_xvfb || exit 1
 fi
 ctest --output-on-failure -j2 "$@"

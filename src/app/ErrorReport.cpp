@@ -1,7 +1,7 @@
 // Modal error report and message box, and the command guards.
 #include "app/ErrorReport.h"
 
-#include "app/TavoError.h"
+#include "common/TavoError.h"
 
 #include <QApplication>
 #include <QMessageBox>

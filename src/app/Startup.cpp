@@ -1,7 +1,7 @@
 // Start-up of the application.
 #include "app/Startup.h"
 
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"

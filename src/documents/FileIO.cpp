@@ -1,7 +1,7 @@
 // POSIX file access: errno gives the reason that the user is told.
 #include "documents/FileIO.h"
 
-#include "app/TavoError.h"
+#include "common/TavoError.h"
 
 #include <QFile>
 #include <cerrno>

@@ -4,9 +4,9 @@
 namespace HtmlExport {
 namespace {
 
-QByteArray hex(const QColor &c)
+QByteArray hex(Rgb c)
 {
-    return c.name(QColor::HexRgb).toUpper().toLatin1();
+    return "#" + QByteArray::number(c & 0xFFFFFF, 16).rightJustified(6, '0').toUpper();
 }
 
 QByteArray spanStyle(const Look &look)

@@ -3,16 +3,18 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QColor>
 #include <QList>
 #include <QString>
 
 namespace HtmlExport {
 
+// A colour as 0xRRGGBB.
+using Rgb = quint32;
+
 // How a token looks: its colour and its font styles.
 struct Look
 {
-    QColor colour = Qt::black;
+    Rgb colour = 0x000000;
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -31,8 +33,8 @@ struct Run
 struct Page
 {
     QString title = QStringLiteral("File_export_html");
-    QColor background = Qt::white;
-    QColor text = Qt::black;
+    Rgb background = 0xFFFFFF;
+    Rgb text = 0x000000;
     QString fontFace = QStringLiteral("Courier New");
     int fontSize = 3;
 };

@@ -4,6 +4,7 @@
 #include <Qsci/qsciscintilla.h>
 
 const QColor SynCppSyn::kCommentGrey(0x80, 0x80, 0x80);
+constexpr HtmlExport::Rgb kGreen = 0x008000, kBlue = 0x0000FF, kRed = 0xFF0000;
 
 namespace {
 
@@ -51,15 +52,15 @@ HtmlExport::Look SynCppSyn::lookOf(int style)
 {
     switch (classOf(style)) {
     case TokenClass::Comment:
-        return {kCommentGrey, false, true};
+        return {kCommentGrey.rgb() & 0xFFFFFF, false, true};
     case TokenClass::Preprocessor:
-        return {QColor(0x00, 0x80, 0x00), true};
+        return {kGreen, true};
     case TokenClass::Keyword:
-        return {QColor(0x00, 0x00, 0xFF), true};
+        return {kBlue, true};
     case TokenClass::Number:
-        return {QColor(0xFF, 0x00, 0x00)};
+        return {kRed};
     case TokenClass::String:
-        return {QColor(0x00, 0x80, 0x00)};
+        return {kGreen};
     case TokenClass::Plain:
         break;
     }
@@ -83,6 +84,6 @@ void SynCppSyn::applyLooks(const QFont &font)
         f.setUnderline(look.underline);
         f.setStrikeOut(look.strikeOut);
         setFont(f, style);
-        setColor(look.colour, style);
+        setColor(QColor::fromRgb(look.colour), style);
     }
 }

@@ -2,8 +2,8 @@
 #include "ui/Unit1.h"
 #include "ui_Unit1.h"
 
-#include "app/SharedState.h"
-#include "build/ProcessRunner.h"
+#include "common/SharedState.h"
+#include "toolchain/ProcessRunner.h"
 #include "config/GccIni.h"
 #include "config/WordListFile.h"
 #include "documents/FileIO.h"
@@ -16,7 +16,7 @@
 #include "ui/Unit5.h"
 #include "ui/Unit6.h"
 
-#include "app/TavoError.h"
+#include "common/TavoError.h"
 
 #include <QScopeGuard>
 #include <QShortcut>

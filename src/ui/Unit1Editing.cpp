@@ -2,7 +2,7 @@
 #include "ui/Unit1.h"
 
 #include "app/ErrorReport.h"
-#include "app/TavoError.h"
+#include "common/TavoError.h"
 #include "documents/FileIO.h"
 #include "documents/HtmlExport.h"
 #include "editor/SynCppSyn.h"
@@ -95,7 +95,7 @@ void TForm1::MenuItem44Click()
     // The file holds every line followed by a line feed, as a save writes it.
     runs.append({QByteArrayView("\n"), HtmlExport::Look{}});
     HtmlExport::Page settings;
-    settings.background = QApplication::palette().color(QPalette::Window);
+    settings.background = QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFF;
     const QByteArray html = HtmlExport::page(runs, settings);
     const std::optional<QString> target = m_dialogs->saveHtml();
     if (!target)

@@ -1,7 +1,7 @@
 // The main window's starter programs, snippets and code page conversions.
 #include "ui/Unit1.h"
 
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "documents/CodePages.h"
 #include "documents/FileIO.h"
 #include "documents/Snippets.h"

@@ -1,7 +1,7 @@
 // The main window's desktop launcher command.
 #include "ui/Unit1.h"
 
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "launcher/DesktopEntry.h"
 
 void TForm1::MenuItem58Click()

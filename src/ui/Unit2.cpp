@@ -3,7 +3,7 @@
 #include "ui_Unit2.h"
 
 #include "app/ErrorReport.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "config/GccIni.h"
 #include "documents/FileIO.h"
 

@@ -3,8 +3,8 @@
 #include "ui_Unit4.h"
 
 #include "app/ErrorReport.h"
-#include "app/SharedState.h"
-#include "app/TavoError.h"
+#include "common/SharedState.h"
+#include "common/TavoError.h"
 #include "documents/FileIO.h"
 #include "editor/SynCompletion.h"
 #include "editor/SynEdit.h"

@@ -2,7 +2,7 @@
 #include "ui/Unit5.h"
 #include "ui_Unit5.h"
 
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 
 #include <QEvent>
 

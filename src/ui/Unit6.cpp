@@ -2,7 +2,7 @@
 #include "ui/Unit6.h"
 #include "ui_Unit6.h"
 
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "ui/Unit5.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 // The command guards and the modal report of an unhandled error.
 #include "app/ErrorReport.h"
 #include "app/Startup.h"
-#include "app/TavoError.h"
+#include "common/TavoError.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,5 +1,5 @@
 // Start-up: the shared state, the opened document and the settings that start-up leaves behind.
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "app/Startup.h"
 #include "editor/SynCompletion.h"
 #include "editor/SynEdit.h"
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(GtkIndex, index);
         QCOMPARE(GtkFlags, flags);
         QCOMPARE(ScriptName, QStringLiteral("compile_run.sh"));
-        QCOMPARE(VersionText, QStringLiteral("  [Версия 0.28.1]  "));
+        QCOMPARE(VersionText, QStringLiteral("  [Версия " TAVO_VERSION "]  "));
         QCOMPARE(app.form()->findChild<QLabel *>(QStringLiteral("Label1"))->text(), VersionText);
     }
 

@@ -1,5 +1,5 @@
 // CP866 and CP1251 to UTF-8: both tables against the system's iconv, and the conversion commands.
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "documents/CodePages.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"

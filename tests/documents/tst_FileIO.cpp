@@ -1,5 +1,5 @@
 // Whole-file reads and writes: nothing lost, nothing half-written, every failure reported.
-#include "app/TavoError.h"
+#include "common/TavoError.h"
 #include "documents/FileIO.h"
 #include "support/TestSupport.h"
 

@@ -54,10 +54,10 @@ private slots:
     void pageFromRuns()
     {
         const HtmlExport::Look plain;
-        const HtmlExport::Look keyword{QColor(0, 0, 0xFF), true};
-        const HtmlExport::Look odd{QColor(0x12, 0x34, 0x56), false, true, true, true};
+        const HtmlExport::Look keyword{0x0000FF, true};
+        const HtmlExport::Look odd{0x123456, false, true, true, true};
         HtmlExport::Page settings;
-        settings.background = QColor(0xEF, 0xEF, 0xEF);
+        settings.background = 0xEFEFEF;
         const QByteArray html =
             HtmlExport::page({{"in", keyword}, {"t", keyword}, {" a<b;\n", plain}, {"x", odd}}, settings);
         QVERIFY(html.startsWith("<!DOCTYPE html>"));

@@ -1,5 +1,5 @@
 // The starter programs: "Создать" under each source kind and the starter file first.cpp.
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 // Compile, run and the scripts end to end on an X server with the real xterm, gcc and g++.
-#include "app/SharedState.h"
-#include "build/ProcessRunner.h"
+#include "common/SharedState.h"
+#include "toolchain/ProcessRunner.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 // The auxiliary windows on a real X server, with the real error report box and real activation.
 #include "app/ErrorReport.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "support/TestSupport.h"
 #include "support/X11Session.h"
 #include "ui/Unit1.h"

@@ -2,7 +2,7 @@
 #include "launcher/DesktopEntry.h"
 
 #include "app/ErrorReport.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "support/TestSupport.h"
 #include "ui/Unit1.h"
 

@@ -2,7 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "app/ErrorReport.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "app/Startup.h"
 #include "ui/Unit1.h"
 
@@ -17,9 +17,12 @@ std::optional<QString> take(std::deque<std::optional<QString>> &queue)
 {
     if (queue.empty())
         return std::nullopt;
-    std::optional<QString> answer = queue.front();
+    // Taken apart and put together again: copying the optional whole trips a false
+    // "may be used uninitialized" in GCC 12.
+    const bool given = queue.front().has_value();
+    const QString name = queue.front().value_or(QString());
     queue.pop_front();
-    return answer;
+    return given ? std::optional<QString>(name) : std::nullopt;
 }
 } // namespace
 

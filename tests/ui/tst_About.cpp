@@ -1,5 +1,5 @@
 // The About and Author windows: fixed texts, the version line and the participants copy.
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "support/TestSupport.h"
 #include "ui/Unit1.h"
 #include "ui/Unit5.h"
@@ -71,7 +71,7 @@ private slots:
             activate(Form5);
             activate(Form6);
         }
-        QCOMPARE(memo(Form5, "Memo1")->toPlainText(), QStringLiteral("  [Версия 0.28.1]  "));
+        QCOMPARE(memo(Form5, "Memo1")->toPlainText(), QStringLiteral("  [Версия " TAVO_VERSION "]  "));
         QCOMPARE(memo(Form6, "Memo1")->toPlainText().split('\n'), participants());
     }
 

@@ -1,5 +1,5 @@
 // Open, save, save as and close through the main window's commands.
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"

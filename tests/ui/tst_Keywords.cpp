@@ -1,6 +1,6 @@
 // The keyword window: reload on activation, sort, add, delete, search, save and exit.
 #include "app/ErrorReport.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "editor/SynCompletion.h"
 #include "editor/SynEdit.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 // The settings window: check boxes from GtkIndex, their chain of effects, saving gcc.ini.
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "support/TestSupport.h"
 #include "ui/Unit2.h"
 

@@ -1,5 +1,5 @@
 // The word splitter of the process runners.
-#include "build/WordSplitter.h"
+#include "toolchain/WordSplitter.h"
 
 namespace WordSplitter {
 namespace {

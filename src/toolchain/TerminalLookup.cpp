@@ -1,7 +1,7 @@
 // Terminal lookup by desktop session and the fallback list, and each terminal's command form.
-#include "build/TerminalLookup.h"
+#include "toolchain/TerminalLookup.h"
 
-#include "build/ExecutableLookup.h"
+#include "toolchain/ExecutableLookup.h"
 
 #include <QFileInfo>
 

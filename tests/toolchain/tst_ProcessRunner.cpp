@@ -1,6 +1,6 @@
 // The process runners: start, wait, lookup messages, inheritance, reaping, terminal arguments.
-#include "app/TavoError.h"
-#include "build/ProcessRunner.h"
+#include "common/TavoError.h"
+#include "toolchain/ProcessRunner.h"
 
 #include "StandInTerminal.h"
 

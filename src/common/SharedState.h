@@ -20,14 +20,15 @@ inline QString ExePath;     // absolute path of the running executable, links re
 inline QString ProgramDir;  // directory of ExePath, always ending in "/"
 inline QString CurrentFile; // path name of the document; empty while it has none
 inline QString FileExt;     // extension of the name last given for opening, dot included
-inline QString VersionText; // "  [Версия 0.28.1]  " once start-up has shown it
+inline QString VersionText; // "  [Версия X.Y.Z]  " once start-up has shown it
 inline QString ScriptName;  // file name of the compile-and-run script
 inline int GtkIndex = 0;    // 0 no GTK flags, 1 GTK+ 2.x, 2 GTK+ 3.x
 inline QString GtkFlags;    // back-quoted pkg-config expression for the scripts, or empty
 
 namespace SharedState {
 
-inline const QString kVersionText = QStringLiteral("  [Версия 0.28.1]  ");
+// The version is the build's project version (TAVO_VERSION), written nowhere else.
+inline const QString kVersionText = QStringLiteral("  [Версия " TAVO_VERSION "]  ");
 inline const QString kScriptName = QStringLiteral("compile_run.sh");
 
 // Flags that the build scripts get for a GTK choice; empty for 0 and for unknown values.

@@ -1,5 +1,5 @@
 // Error messages for failed file, directory and process operations.
-#include "app/TavoError.h"
+#include "common/TavoError.h"
 
 #include <cerrno>
 #include <cstring>

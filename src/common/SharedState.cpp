@@ -1,5 +1,5 @@
 // Values derived from the shared state, and its reset for tests.
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 
 #include <QDir>
 

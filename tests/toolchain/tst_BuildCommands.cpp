@@ -1,7 +1,7 @@
 // The main window's compile, run and script commands, seen through a recording stand-in terminal.
-#include "app/SharedState.h"
-#include "build/BuildScripts.h"
-#include "build/ProcessRunner.h"
+#include "common/SharedState.h"
+#include "toolchain/BuildScripts.h"
+#include "toolchain/ProcessRunner.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 // Command lines of the build and run commands, and how names survive the runner's splitting.
-#include "build/CommandLines.h"
-#include "build/WordSplitter.h"
+#include "toolchain/CommandLines.h"
+#include "toolchain/WordSplitter.h"
 
 #include <QTest>
 

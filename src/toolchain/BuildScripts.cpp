@@ -1,5 +1,5 @@
 // compile_run.sh and run.sh as tables of their lines.
-#include "build/BuildScripts.h"
+#include "toolchain/BuildScripts.h"
 
 #include <QStringList>
 #include <algorithm>

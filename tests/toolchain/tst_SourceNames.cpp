@@ -1,6 +1,6 @@
 // Source directory, source name and base name, and the guard that keeps files from the compiler.
-#include "build/OutputGuard.h"
-#include "build/SourceNames.h"
+#include "toolchain/OutputGuard.h"
+#include "toolchain/SourceNames.h"
 
 #include <QDir>
 #include <QFile>

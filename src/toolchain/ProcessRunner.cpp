@@ -1,10 +1,10 @@
 // Process runner over QProcess: inherited working directory, environment and standard channels.
-#include "build/ProcessRunner.h"
+#include "toolchain/ProcessRunner.h"
 
-#include "app/TavoError.h"
-#include "build/ExecutableLookup.h"
-#include "build/TerminalLookup.h"
-#include "build/WordSplitter.h"
+#include "common/TavoError.h"
+#include "toolchain/ExecutableLookup.h"
+#include "toolchain/TerminalLookup.h"
+#include "toolchain/WordSplitter.h"
 
 #include <QProcess>
 

@@ -1,6 +1,6 @@
 // Terminal lookup by desktop session and fallback list, and each terminal's form of a command.
-#include "build/ExecutableLookup.h"
-#include "build/TerminalLookup.h"
+#include "toolchain/ExecutableLookup.h"
+#include "toolchain/TerminalLookup.h"
 
 #include <QDir>
 #include <QFile>

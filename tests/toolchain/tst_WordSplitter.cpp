@@ -1,5 +1,5 @@
 // The runner's word splitter, and the quote removal that a terminal's argument list gets.
-#include "build/WordSplitter.h"
+#include "toolchain/WordSplitter.h"
 
 #include <QTest>
 

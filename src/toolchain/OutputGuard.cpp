@@ -1,5 +1,5 @@
 // The compile's check of the program name against the files of the folder.
-#include "build/OutputGuard.h"
+#include "toolchain/OutputGuard.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // Command lines built as the runner will split them.
-#include "build/CommandLines.h"
+#include "toolchain/CommandLines.h"
 
 namespace CommandLines {
 

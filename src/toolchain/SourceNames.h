@@ -1,7 +1,7 @@
 // The names that every build and run command derives from the document's path.
 #pragma once
 
-#include "build/Language.h"
+#include "toolchain/Language.h"
 
 #include <QString>
 

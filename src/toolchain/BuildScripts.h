@@ -1,7 +1,7 @@
 // The texts of compile_run.sh and run.sh, byte for byte.
 #pragma once
 
-#include "build/Language.h"
+#include "toolchain/Language.h"
 
 #include <QByteArray>
 #include <QString>

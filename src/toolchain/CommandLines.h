@@ -1,7 +1,7 @@
 // The command lines of the compile, strip, compression, run, chmod and script-start children.
 #pragma once
 
-#include "build/Language.h"
+#include "toolchain/Language.h"
 
 #include <QString>
 

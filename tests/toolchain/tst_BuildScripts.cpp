@@ -1,5 +1,5 @@
 // compile_run.sh and run.sh compared with golden text, and the quoting of names for the shell.
-#include "build/BuildScripts.h"
+#include "toolchain/BuildScripts.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,5 +1,5 @@
 // Source directory, source name and base name by the fixed cut.
-#include "build/SourceNames.h"
+#include "toolchain/SourceNames.h"
 
 #include "documents/Utf8.h"
 

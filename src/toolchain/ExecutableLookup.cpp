@@ -1,5 +1,5 @@
 // Program lookup on the search path.
-#include "build/ExecutableLookup.h"
+#include "toolchain/ExecutableLookup.h"
 
 #include <QFileInfo>
 #include <QStringList>
