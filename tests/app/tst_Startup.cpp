@@ -80,7 +80,7 @@ private slots:
         QDir::setCurrent(scratch.path());
         TavoFixture app({QStringLiteral("prog.c")});
         app.editor()->lines().append("int main(){}");
-        app.form()->SpeedButton4Click();
+        app.trigger("SpeedButton4");
         QCOMPARE(TestFiles::read(scratch.path() + QStringLiteral("/prog.c")), QByteArray("int main(){}\n"));
         QCOMPARE(app.dialogs().saveFilters.size(), 0);
     }

@@ -21,9 +21,7 @@ class TestHtmlExport : public QObject
 
     static void exportHtml(TavoFixture &app)
     {
-        QAction *a = app.form()->findChild<QAction *>(QStringLiteral("MenuItem44"));
-        QVERIFY(a);
-        a->trigger();
+        app.trigger("MenuItem44");
     }
     // The golden page holds @WINDOW@ where the desktop's window colour goes.
     static QByteArray golden()

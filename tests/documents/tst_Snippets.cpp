@@ -27,12 +27,6 @@ void load(TavoFixture &app, const QByteArrayList &lines)
     app.editor()->lines().setText(lines.isEmpty() ? QByteArray() : lines.join('\n') + '\n');
 }
 
-void trigger(TavoFixture &app, const char *action)
-{
-    QAction *a = app.form()->findChild<QAction *>(QString::fromLatin1(action));
-    QVERIFY2(a, action);
-    a->trigger();
-}
 
 QPair<int, int> caret(TavoFixture &app)
 {
@@ -97,7 +91,7 @@ private slots:
         app.form()->setSourceKind(kind);
         load(app, kFiveLines);
         app.editor()->setCursorPosition(2, 4);
-        trigger(app, action.constData());
+        app.trigger(action.constData());
         QCOMPARE(documentLines(app), kFiveLines.mid(0, 3) + block + kFiveLines.mid(3) + QByteArrayList{""});
         QCOMPARE(caret(app), qMakePair(2, 4));
         QVERIFY(app.reports.isEmpty());
@@ -124,7 +118,7 @@ private slots:
         app.form()->setSourceKind(kind);
         load(app, kFiveLines);
         app.editor()->setCursorPosition(1, 2);
-        trigger(app, "MenuItem12");
+        app.trigger("MenuItem12");
         QCOMPARE(documentLines(app), kFiveLines.mid(0, 2) + block + kFiveLines.mid(2));
         QCOMPARE(caret(app), qMakePair(1, 2));
     }
@@ -135,7 +129,7 @@ private slots:
         TavoFixture app;
         load(app, {"a", "b"});
         app.editor()->setCursorPosition(1, 1);
-        trigger(app, "MenuItem50");
+        app.trigger("MenuItem50");
         QCOMPARE(documentLines(app), (QByteArrayList{"a", "b", "using namespace std;", ""}));
         QCOMPARE(caret(app), qMakePair(1, 1));
     }
@@ -145,11 +139,11 @@ private slots:
     {
         TavoFixture app;
         app.editor()->lines().clear();
-        trigger(app, "MenuItem51");
+        app.trigger("MenuItem51");
         QCOMPARE(documentLines(app), (QByteArrayList{"", "int main()", "  {", "  ", "  }"}));
 
         app.editor()->lines().clear();
-        trigger(app, "MenuItem12");
+        app.trigger("MenuItem12");
         QCOMPARE(documentLines(app),
                  (QByteArrayList{"    //остановка закрытия окна", "    char ch;", "    cin >> ch;"}));
         QVERIFY(app.reports.isEmpty());
@@ -160,8 +154,8 @@ private slots:
     {
         TavoFixture app;
         load(app, {"x", "y"});
-        trigger(app, "MenuItem49");
-        trigger(app, "MenuItem48");
+        app.trigger("MenuItem49");
+        app.trigger("MenuItem48");
         QCOMPARE(documentLines(app),
                  (QByteArrayList{"x", "#include <iostream>", "#include <stdio.h>", "y", "", ""}));
     }
@@ -172,12 +166,12 @@ private slots:
         TavoFixture app;
         load(app, kFiveLines);
         app.editor()->setCursorPosition(2, 0);
-        trigger(app, "MenuItem53");
+        app.trigger("MenuItem53");
         app.editor()->undo();
         QCOMPARE(documentLines(app), kFiveLines);
         app.editor()->redo();
         QCOMPARE(documentLines(app).size(), 5 + 9 + 1);
-        trigger(app, "MenuItem12");
+        app.trigger("MenuItem12");
         app.editor()->undo();
         QCOMPARE(documentLines(app).size(), 5 + 9 + 1);
     }
@@ -188,7 +182,7 @@ private slots:
         TavoFixture app;
         load(app, {"abc", "def"});
         app.editor()->setSelection(0, 0, 0, 2);
-        trigger(app, "MenuItem57");
+        app.trigger("MenuItem57");
         QCOMPARE(documentLines(app), (QByteArrayList{"abc", "  int numbers[4] {1, 2, 3, 4}; ", "def", ""}));
         int fromLine = -1, fromIndex = -1, toLine = -1, toIndex = -1;
         app.editor()->getSelection(&fromLine, &fromIndex, &toLine, &toIndex);

@@ -34,12 +34,6 @@ const QByteArray kCppProgram = "//Шаблон C++\n"
                                " }\n"
                                "\n";
 
-void trigger(TavoFixture &app, const char *action)
-{
-    QAction *a = app.form()->findChild<QAction *>(QString::fromLatin1(action));
-    QVERIFY2(a, action);
-    a->trigger();
-}
 
 } // namespace
 
@@ -66,7 +60,7 @@ private slots:
         lines.setText("keep\n");
         app.editor()->setCursorPosition(0, 3);
         const QString caption = app.form()->windowTitle();
-        trigger(app, "MenuItem21");
+        app.trigger("MenuItem21");
         QCOMPARE(lines.text(), text);
         QCOMPARE(lines.count(), text.count('\n'));
         if (kind != SourceKind::Header)
@@ -83,9 +77,9 @@ private slots:
         const QString name = app.workDir() + QStringLiteral("/old.c");
         TestFiles::write(name, "old\n");
         app.dialogs().openAnswers.push_back(name);
-        trigger(app, "MenuItem22");
-        trigger(app, "MenuItem21");
-        trigger(app, "MenuItem23");
+        app.trigger("MenuItem22");
+        app.trigger("MenuItem21");
+        app.trigger("MenuItem23");
         QCOMPARE(TestFiles::read(name), kCProgram);
     }
 
@@ -98,7 +92,7 @@ private slots:
         const QString caption = app.form()->windowTitle();
         const QString path = app.programDir() + QStringLiteral("first.cpp");
         QVERIFY(!QFile::exists(path));
-        trigger(app, "MenuItem14");
+        app.trigger("MenuItem14");
         QVERIFY(app.reports.isEmpty());
         QCOMPARE(TestFiles::read(path), kCppProgram);
         QVERIFY(TestFiles::read(path).endsWith(" }\n\n"));
@@ -115,7 +109,7 @@ private slots:
         const QByteArray pupils = "// my edits\r\nint main() {}\n";
         TavoFixture app({}, {{QStringLiteral("first.cpp"), pupils}});
         QDir::setCurrent(app.workDir());
-        trigger(app, "MenuItem14");
+        app.trigger("MenuItem14");
         QVERIFY(app.reports.isEmpty());
         QCOMPARE(TestFiles::read(app.programDir() + QStringLiteral("first.cpp")), pupils);
         QCOMPARE(app.editor()->lines().text(), QByteArray("// my edits\nint main() {}\n"));
@@ -129,7 +123,7 @@ private slots:
         TavoFixture app;
         app.editor()->lines().setText("keep\n");
         ProgramDir = app.workDir() + QStringLiteral("/gone/");
-        trigger(app, "MenuItem14");
+        app.trigger("MenuItem14");
         QCOMPARE(app.reports.size(), 1);
         QVERIFY2(app.reports.first().contains(QStringLiteral("gone")), qPrintable(app.reports.first()));
         QCOMPARE(app.editor()->lines().text(), QByteArray("keep\n"));

@@ -63,17 +63,14 @@ class TestCompileRun : public QObject
 
     void click(const char *button)
     {
-        m_f->form()->findChild<QAbstractButton *>(button)->click();
+        m_f->trigger(button);
         if (const qint64 pid = m_f->form()->ProcessUTF8_1->processId(); pid && !m_terminals.contains(pid))
             m_terminals << pid;
     }
 
     void open(const QString &path, const QByteArray &text, SourceKind kind)
     {
-        TestFiles::write(path, text);
-        CurrentFile = path;
-        FileExt = SharedState::extensionOf(path);
-        m_f->form()->OpenFile();
+        m_f->openDocument(path, text);
         m_f->form()->setSourceKind(kind);
     }
 

@@ -1,5 +1,5 @@
 // The editor's keys on a real X server with the Russian layout active: real key codes, not synthetic ones.
-#include "../editor/EditorProbe.h"
+#include "support/EditorProbe.h"
 #include "editor/SynCompletion.h"
 #include "editor/SynEditCommands.h"
 #include "support/TestSupport.h"

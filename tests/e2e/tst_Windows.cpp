@@ -50,7 +50,7 @@ private slots:
             }
         });
         watcher.start(100);
-        app.form()->MenuItem45Click();
+        app.trigger("MenuItem45");
         watcher.stop();
         QCOMPARE(boxes, 1);
         QVERIFY2(texts.first().contains(QStringLiteral("key_ccpp.ini")), qPrintable(texts.first()));
@@ -71,7 +71,7 @@ private slots:
             QTest::mouseClick(Form2->findChild<QPushButton *>(QStringLiteral("Button3")), Qt::LeftButton);
         });
         QTimer::singleShot(10000, Form2, [] { Form2->reject(); });
-        app.form()->SpeedButton9Click();
+        app.trigger("SpeedButton9");
         QVERIFY(checkedAtShow);
         QCOMPARE(GtkIndex, 1);
         QCOMPARE(TestFiles::read(app.programDir() + "gcc.ini"),

@@ -1,5 +1,5 @@
 // The completion pop-up's rules: prefix, selection, acceptance, keys while open, size and place, undo.
-#include "EditorProbe.h"
+#include "support/EditorProbe.h"
 #include "editor/CompletionRules.h"
 #include "editor/SynCompletion.h"
 #include "support/TestSupport.h"

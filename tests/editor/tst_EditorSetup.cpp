@@ -1,5 +1,5 @@
 // The editor as set up: change bar, gutter, token looks, options, font size, editing commands.
-#include "EditorProbe.h"
+#include "support/EditorProbe.h"
 #include "editor/SynBracketHighlight.h"
 #include "editor/SynChangeBar.h"
 #include "editor/SynCppSyn.h"
@@ -21,12 +21,6 @@ class TestEditorSetup : public QObject
 {
     Q_OBJECT
 
-    static void trigger(TavoFixture &app, const char *action)
-    {
-        QAction *a = app.form()->findChild<QAction *>(QString::fromLatin1(action));
-        QVERIFY2(a, action);
-        a->trigger();
-    }
     static QList<int> marks(SynEdit *e)
     {
         QList<int> result;
@@ -56,7 +50,7 @@ private slots:
         const QString name = app.workDir() + QStringLiteral("/p.cpp");
         TestFiles::write(name, "int a;\nint b;\nint c;\n");
         app.dialogs().openAnswers.push_back(name);
-        trigger(app, "MenuItem22");
+        app.trigger("MenuItem22");
         SynEdit *e = app.editor();
         app.form()->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.form()));
@@ -70,7 +64,7 @@ private slots:
         QCOMPARE(marks(e), (QList<int>{none, yellow, none}));
         QCOMPARE(barPixel(e, 1), QColor(0xFC, 0xE9, 0x00));
 
-        trigger(app, "MenuItem23");
+        app.trigger("MenuItem23");
         QVERIFY(app.reports.isEmpty());
         QCOMPARE(marks(e), (QList<int>{none, green, none}));
         QCOMPARE(barPixel(e, 1), QColor(0x00, 0x80, 0x00));
@@ -78,11 +72,11 @@ private slots:
         // A line break marks both halves; an edited saved line turns yellow again.
         QTest::keyClick(e, Qt::Key_Return);
         QCOMPARE(marks(e), (QList<int>{none, yellow, yellow, none}));
-        trigger(app, "MenuItem23");
+        app.trigger("MenuItem23");
         QCOMPARE(marks(e), (QList<int>{none, green, green, none}));
 
         app.dialogs().openAnswers.push_back(name);
-        trigger(app, "MenuItem22");
+        app.trigger("MenuItem22");
         QCOMPARE(marks(e), (QList<int>{none, none, none, none}));
         QCOMPARE(barPixel(e, 1), QApplication::palette().color(QPalette::Button));
     }
@@ -327,7 +321,7 @@ private slots:
         QApplication::sendEvent(e->viewport(), &wheel);
         QCOMPARE(e->fontSize(), 13);
         for (int i = 0; i < 3; ++i)
-            trigger(app, "MenuItem42");
+            app.trigger("MenuItem42");
         QCOMPARE(e->fontSize(), 16);
         QCOMPARE(e->SendScintilla(S::SCI_GETZOOM), 4L);
         QAbstractButton *minus = app.form()->findChild<QAbstractButton *>(QStringLiteral("Button3"));
@@ -384,7 +378,7 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("old"));
         EditorProbe::set(app.editor(), before);
         for (const QString &action : actions)
-            trigger(app, qPrintable(action));
+            app.trigger(qPrintable(action));
         QCOMPARE(EditorProbe::get(app.editor()), after);
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
     }

@@ -1,5 +1,5 @@
 // The key map through the real widget: what each key does to text and caret; nothing else is bound.
-#include "EditorProbe.h"
+#include "support/EditorProbe.h"
 #include "editor/SynEditCommands.h"
 #include "editor/SynKeyMap.h"
 

@@ -62,7 +62,7 @@ private slots:
         const QString path = app.programDir() + "TAVO.desktop";
         const QByteArray dir = QFile::encodeName(app.programDir().chopped(1));
         QDir::setCurrent(app.workDir());
-        app.form()->MenuItem58Click();
+        app.trigger("MenuItem58");
         QCOMPARE(TestFiles::read(path), entryFor(dir));
         QCOMPARE(QDir::currentPath() + '/', app.programDir());
         struct stat st;
@@ -70,11 +70,11 @@ private slots:
         QCOMPARE(st.st_mode & 0111, 0u);
 
         TestFiles::write(path, "damaged");
-        app.form()->MenuItem58Click();
+        app.trigger("MenuItem58");
         QCOMPARE(TestFiles::read(path), QByteArray("damaged"));
 
         QFile::remove(path);
-        app.form()->MenuItem58Click();
+        app.trigger("MenuItem58");
         QCOMPARE(TestFiles::read(path), entryFor(dir));
         QVERIFY(app.reports.isEmpty());
     }
@@ -84,7 +84,7 @@ private slots:
     {
         TavoFixture app;
         ExePath = app.programDir() + "tavo-0.28";
-        app.form()->MenuItem58Click();
+        app.trigger("MenuItem58");
         QVERIFY(TestFiles::read(app.programDir() + "TAVO.desktop").contains("/tavo\n"));
     }
 
@@ -93,7 +93,7 @@ private slots:
         TavoFixture app;
         ExePath = app.workDir() + "/gone/tavo";
         ProgramDir = app.workDir() + "/gone/";
-        ErrorReport::guarded(ErrorReport::Guard::Report, [&] { app.form()->MenuItem58Click(); });
+        app.trigger("MenuItem58");
         QCOMPARE(app.reports.size(), 1);
         QVERIFY2(app.reports.first().contains("gone"), qPrintable(app.reports.first()));
         QVERIFY(!QFile::exists(app.workDir() + "/gone/TAVO.desktop"));
@@ -104,7 +104,7 @@ private slots:
         TavoFixture app;
         {
             LockedFolder locked(app.programDir());
-            ErrorReport::guarded(ErrorReport::Guard::Report, [&] { app.form()->MenuItem58Click(); });
+            app.trigger("MenuItem58");
         }
         QCOMPARE(app.reports.size(), 1);
         QVERIFY2(app.reports.first().contains("TAVO.desktop") &&

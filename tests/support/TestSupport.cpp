@@ -6,6 +6,8 @@
 #include "app/Startup.h"
 #include "ui/Unit1.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -68,6 +70,25 @@ TavoFixture::~TavoFixture()
 }
 
 SynEdit *TavoFixture::editor() const { return m_form->editor(); }
+
+void TavoFixture::trigger(const char *objectName) const
+{
+    const QString name = QString::fromLatin1(objectName);
+    if (auto *action = m_form->findChild<QAction *>(name))
+        action->trigger();
+    else if (auto *button = m_form->findChild<QAbstractButton *>(name))
+        button->click();
+    else
+        QTest::qFail(qPrintable(QStringLiteral("no command %1").arg(name)), __FILE__, __LINE__);
+}
+
+void TavoFixture::openDocument(const QString &path, const QByteArray &bytes) const
+{
+    TestFiles::write(path, bytes);
+    CurrentFile = path;
+    FileExt = SharedState::extensionOf(path);
+    m_form->OpenFile();
+}
 
 LockedFolder::LockedFolder(const QString &folder) : m_name(QFile::encodeName(folder)), m_root(::geteuid() == 0)
 {

@@ -45,6 +45,12 @@ public:
     // A scratch folder for the test's documents.
     QString workDir() const { return m_workDir.path(); }
 
+    // Uses a command as the pupil does: triggers the action or clicks the button of that
+    // objectName, so the command runs through the window's command map and its guard.
+    void trigger(const char *objectName) const;
+    // Writes bytes to path and opens it as the document, as a name given for opening would.
+    void openDocument(const QString &path, const QByteArray &bytes) const;
+
     QStringList reports;  // texts of the standard error report
     QStringList messages; // texts of plain message boxes
 

@@ -22,16 +22,8 @@ const QByteArray kProgram = "int main() { return 0; }\n";
 // Opens path as the document (written first with kProgram) and changes it, so a save shows.
 void openDocument(TavoFixture &f, const QString &path)
 {
-    TestFiles::write(path, kProgram);
-    CurrentFile = path;
-    FileExt = SharedState::extensionOf(path);
-    f.form()->OpenFile();
+    f.openDocument(path, kProgram);
     f.editor()->lines().append("// changed");
-}
-
-void click(TavoFixture &f, const char *button)
-{
-    f.form()->findChild<QAbstractButton *>(button)->click();
 }
 
 void setChecks(TavoFixture &f, bool strip, bool compress)
@@ -72,7 +64,7 @@ private slots:
         const QString dir = f.workDir() + "/my work";
         openDocument(f, dir + "/prog.cpp");
         setChecks(f, true, true);
-        click(f, "SpeedButton1");
+        f.trigger("SpeedButton1");
         settle(f);
         QCOMPARE(f.form()->statusText(), QStringLiteral("g++ prog.cpp -o prog"));
         QCOMPARE(QDir::currentPath(), dir);
@@ -120,7 +112,7 @@ private slots:
         openDocument(f, f.workDir() + "/" + file);
         f.form()->setSourceKind(SourceKind(kind));
         setChecks(f, strip, false);
-        click(f, "SpeedButton1");
+        f.trigger("SpeedButton1");
         settle(f);
         QCOMPARE(f.form()->statusText(), status);
         const QList<TerminalCall> calls = terminal.calls();
@@ -163,7 +155,7 @@ private slots:
         openDocument(f, f.workDir() + "/" + file);
         f.form()->setSourceKind(SourceKind(kind));
         setChecks(f, true, true);
-        click(f, "SpeedButton1");
+        f.trigger("SpeedButton1");
         settle(f);
         QCOMPARE(terminal.calls().isEmpty(), !starts);
         QCOMPARE(f.form()->statusText().startsWith(QStringLiteral("Компиляция не начата")), !starts);
@@ -194,10 +186,10 @@ private slots:
         if (situation == "none")
             CurrentFile.clear();
         f.form()->setStatusText("before");
-        click(f, "SpeedButton1");
+        f.trigger("SpeedButton1");
         // Without a document the run still starts its (empty) program name; the others run nothing.
         if (situation != "none")
-            click(f, "SpeedButton2");
+            f.trigger("SpeedButton2");
         settle(f);
         if (situation == "header")
             QCOMPARE(TestFiles::read(path), kProgram);
@@ -212,8 +204,8 @@ private slots:
         StandInTerminal terminal(QStringLiteral("unrelated"), 0, false);
         TavoFixture f;
         openDocument(f, f.workDir() + "/prog.cpp");
-        click(f, "SpeedButton1");
-        click(f, "SpeedButton2");
+        f.trigger("SpeedButton1");
+        f.trigger("SpeedButton2");
         QCOMPARE(f.form()->statusText(), "\"" + f.workDir() + "\"/prog");
         QVERIFY(f.reports.isEmpty());
     }
@@ -247,8 +239,8 @@ private slots:
         const QString dir = f.workDir() + "/" + folder;
         openDocument(f, dir + "/" + file);
         f.form()->setSourceKind(SourceKind(kind));
-        click(f, "SpeedButton2");
-        click(f, "SpeedButton2");
+        f.trigger("SpeedButton2");
+        f.trigger("SpeedButton2");
         settle(f);
         if (!folder.contains('"') && !base.contains(' '))
             QCOMPARE(f.form()->statusText(), "\"" + dir + "\"/" + base);
@@ -288,7 +280,7 @@ private slots:
         openDocument(f, dir + "/" + file);
         f.form()->setSourceKind(SourceKind(kind));
         setChecks(f, true, true);
-        click(f, qPrintable(button));
+        f.trigger(qPrintable(button));
         settle(f);
         QVERIFY2(f.reports.isEmpty(), qPrintable(f.reports.join('\n')));
         QCOMPARE(TestFiles::read(dir + "/" + file), kProgram + "// changed\n");
@@ -313,7 +305,7 @@ private slots:
         TavoFixture f;
         const QString dir = f.workDir() + "/a b";
         openDocument(f, dir + "/x$(touch PWNED).cpp");
-        click(f, "SpeedButton8");
+        f.trigger("SpeedButton8");
         settle(f);
         QVERIFY(TestFiles::read(dir + "/compile_run.sh").contains("\n./'x$(touch PWNED)'\n"));
         QCOMPARE(terminal.calls().value(0).arguments, (QStringList{"-e", dir + "/compile_run.sh"}));
@@ -327,7 +319,7 @@ private slots:
         const QString dir = f.workDir();
         TestFiles::write(dir + "/run.sh", "#!/bin/sh\n");
         openDocument(f, dir + "/util.h");
-        click(f, "SpeedButton11");
+        f.trigger("SpeedButton11");
         settle(f);
         QCOMPARE(TestFiles::read(dir + "/run.sh"), QByteArray("#!/bin/sh\n"));
         QCOMPARE(modeOf(dir + "/run.sh"), 0755);
@@ -341,8 +333,8 @@ private slots:
         TavoFixture f;
         CurrentFile = f.workDir() + "/prog.cpp";
         f.form()->setStatusText("before");
-        click(f, "SpeedButton8");
-        click(f, "SpeedButton11");
+        f.trigger("SpeedButton8");
+        f.trigger("SpeedButton11");
         QVERIFY(!QFile::exists(CurrentFile));
         QVERIFY(!QFile::exists(f.workDir() + "/compile_run.sh"));
         QCOMPARE(f.form()->statusText(), QStringLiteral("before"));
@@ -376,7 +368,7 @@ private slots:
         f.form()->setSourceKind(situation == "overwrite" ? SourceKind::C : SourceKind::Cpp);
         if (situation == "nofile")
             CurrentFile.clear();
-        click(f, "SpeedButton8");
+        f.trigger("SpeedButton8");
         settle(f);
         QCOMPARE(f.reports.size(), 1);
         QVERIFY2(f.reports[0].startsWith(message), qPrintable(f.reports[0]));

@@ -89,7 +89,7 @@ private slots:
                 if (choose >= 0)
                     tabs()->setCurrentIndex(choose);
             });
-            app.form()->MenuItem46Click();
+            app.trigger("MenuItem46");
         };
         openAbout(2);
         openAbout(-1);
@@ -106,7 +106,7 @@ private slots:
                 QTRY_VERIFY(Form6->isActiveWindow());
                 seen = memo(Form6, "Memo1")->toPlainText().split('\n');
             });
-            app.form()->MenuItem47Click();
+            app.trigger("MenuItem47");
         }
         QCOMPARE(seen, participants());
     }

@@ -15,12 +15,6 @@ class TestFileCommands : public QObject
 {
     Q_OBJECT
 private:
-    static void trigger(TavoFixture &app, const char *action)
-    {
-        QAction *a = app.form()->findChild<QAction *>(QString::fromLatin1(action));
-        QVERIFY2(a, action);
-        a->trigger();
-    }
 
 private slots:
     // What is opened and saved comes back byte for byte, every line then ending in LF.
@@ -48,9 +42,9 @@ private slots:
         const QString name = app.workDir() + QStringLiteral("/prog.cpp");
         TestFiles::write(name, file);
         app.dialogs().openAnswers.push_back(name);
-        trigger(app, "MenuItem22");
+        app.trigger("MenuItem22");
         QCOMPARE(app.form()->windowTitle(), name);
-        trigger(app, "MenuItem23");
+        app.trigger("MenuItem23");
         QVERIFY(app.reports.isEmpty());
         QCOMPARE(TestFiles::read(name), saved);
     }
@@ -65,8 +59,8 @@ private slots:
         const QString name = app.workDir() + QStringLiteral("/big.c");
         TestFiles::write(name, file);
         app.dialogs().openAnswers.push_back(name);
-        app.form()->SpeedButton6Click();
-        app.form()->SpeedButton4Click();
+        app.trigger("SpeedButton6");
+        app.trigger("SpeedButton4");
         QVERIFY(TestFiles::read(name) == file);
     }
 
@@ -88,9 +82,9 @@ private slots:
         TavoFixture app;
         app.editor()->lines().append("x");
         app.form()->setSourceKind(kind);
-        app.form()->SpeedButton6Click();
-        app.form()->SpeedButton4Click();
-        app.form()->SpeedButton3Click();
+        app.trigger("SpeedButton6");
+        app.trigger("SpeedButton4");
+        app.trigger("SpeedButton3");
         QCOMPARE(app.dialogs().openFilters, QStringList{open});
         QCOMPARE(app.dialogs().saveFilters, QStringList({save, save}));
     }
@@ -103,7 +97,7 @@ private slots:
         TavoFixture app({QStringLiteral("prog.c")});
         app.editor()->lines().append("kept");
         app.form()->setSourceKind(SourceKind::Header);
-        app.form()->SpeedButton6Click();
+        app.trigger("SpeedButton6");
         QCOMPARE(app.form()->sourceKind(), SourceKind::C);
         QCOMPARE(app.editor()->lines().text(), QByteArray("kept\n"));
         QCOMPARE(CurrentFile, QStringLiteral("prog.c"));
@@ -116,7 +110,7 @@ private slots:
         app.editor()->lines().append("lost");
         const QString name = app.workDir() + QStringLiteral("/nothing.c");
         app.dialogs().openAnswers.push_back(name);
-        trigger(app, "MenuItem22");
+        app.trigger("MenuItem22");
         QCOMPARE(app.reports.size(), 1);
         QVERIFY(app.reports.first().contains(name));
         QCOMPARE(CurrentFile, name);
@@ -128,14 +122,14 @@ private slots:
     void saveWithoutLinesDoesNothing()
     {
         TavoFixture app;
-        app.form()->SpeedButton4Click();
-        app.form()->SpeedButton3Click();
+        app.trigger("SpeedButton4");
+        app.trigger("SpeedButton3");
         QVERIFY(app.dialogs().saveFilters.isEmpty());
         // One empty line is a document: it is saved.
         app.editor()->lines().append("");
         const QString name = app.workDir() + QStringLiteral("/empty.cpp");
         app.dialogs().saveAnswers.push_back(name);
-        app.form()->SpeedButton4Click();
+        app.trigger("SpeedButton4");
         QCOMPARE(TestFiles::read(name), QByteArray("\n"));
     }
 
@@ -143,8 +137,8 @@ private slots:
     {
         TavoFixture app;
         app.editor()->lines().append("x");
-        app.form()->SpeedButton4Click();
-        app.form()->SpeedButton3Click();
+        app.trigger("SpeedButton4");
+        app.trigger("SpeedButton3");
         QCOMPARE(app.dialogs().saveFilters.size(), 2);
         QCOMPARE(CurrentFile, QString());
         QVERIFY(QDir(app.workDir()).isEmpty());
@@ -157,12 +151,12 @@ private slots:
         const QString first = app.workDir() + QStringLiteral("/a.cpp");
         TestFiles::write(first, "int a;\n");
         app.dialogs().openAnswers.push_back(first);
-        app.form()->SpeedButton6Click();
+        app.trigger("SpeedButton6");
         const QString cwd = QDir::currentPath();
         QTemporaryDir other;
         const QString second = other.path() + QStringLiteral("/b.c");
         app.dialogs().saveAnswers.push_back(second);
-        app.form()->SpeedButton3Click();
+        app.trigger("SpeedButton3");
         QCOMPARE(TestFiles::read(second), QByteArray("int a;\n"));
         QCOMPARE(CurrentFile, second);
         QCOMPARE(app.form()->windowTitle(), first);
@@ -171,7 +165,7 @@ private slots:
         QCOMPARE(QDir::currentPath(), cwd);
         // The next save goes to the new name without a dialog.
         app.editor()->lines().append("int b;");
-        app.form()->SpeedButton4Click();
+        app.trigger("SpeedButton4");
         QCOMPARE(TestFiles::read(second), QByteArray("int a;\nint b;\n"));
         QCOMPARE(app.dialogs().saveFilters.size(), 1);
     }
@@ -183,7 +177,7 @@ private slots:
         app.editor()->lines().append("x");
         const QString name = app.workDir() + QStringLiteral("/no/such/folder/x.cpp");
         app.dialogs().saveAnswers.push_back(name);
-        trigger(app, "MenuItem24");
+        app.trigger("MenuItem24");
         QCOMPARE(app.reports.size(), 1);
         QVERIFY2(app.reports.first().contains(name), qPrintable(app.reports.first()));
         QCOMPARE(CurrentFile, name);
@@ -194,7 +188,7 @@ private slots:
         TavoFixture app;
         app.form()->show();
         app.editor()->lines().append("unsaved");
-        trigger(app, "MenuItem25");
+        app.trigger("MenuItem25");
         QVERIFY(!app.form()->isVisible());
         QVERIFY(app.reports.isEmpty());
     }

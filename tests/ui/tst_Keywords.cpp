@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -48,10 +49,16 @@ void activate()
     QCoreApplication::sendEvent(Form4, &event);
 }
 
+// Presses a button of the keyword window, which runs its handler under the window's guard.
+void press(const char *button)
+{
+    Form4->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+}
+
 void add(const QString &word)
 {
     edit()->setText(word);
-    Form4->Button3Click();
+    press("Button3");
 }
 } // namespace
 
@@ -82,13 +89,13 @@ private slots:
     {
         TavoFixture app({}, Files{{"key_ccpp.ini", "b\nA\nc\n"}});
         activate();
-        Form4->Button1Click();
+        press("Button1");
         QCOMPARE(entries(), (QStringList{"A", "b", "c"}));
         add("B");
         const int b = int(entries().indexOf("B"));
         QVERIFY2(b == 1 || b == 2, qPrintable(entries().join(',')));
         QCOMPARE(entries().last(), QStringLiteral("c"));
-        Form4->Button1Click(); // again: nothing changes
+        press("Button1"); // again: nothing changes
         QCOMPARE(entries().size(), 4);
         QCOMPARE(TestFiles::read(app.programDir() + "key_ccpp.ini"), QByteArray("b\nA\nc\n"));
         // The flag stays on: a reload comes sorted.
@@ -111,10 +118,10 @@ private slots:
     {
         TavoFixture app({}, Files{{"key_ccpp.ini", "a\nb\nc\n"}});
         activate();
-        Form4->Button4Click(); // nothing selected
+        press("Button4"); // nothing selected
         QCOMPARE(entries().size(), 3);
         list()->setCurrentRow(1);
-        Form4->Button4Click();
+        press("Button4");
         QCOMPARE(entries(), (QStringList{"a", "c"}));
     }
 
@@ -146,7 +153,7 @@ private slots:
         edit()->setText(QStringLiteral("цИКЛ"));
         QCOMPARE(selectedRow(), 1);
         list()->clearSelection();
-        Form4->Button6Click();
+        press("Button6");
         QCOMPARE(selectedRow(), 1);
     }
 
@@ -170,7 +177,7 @@ private slots:
         const QStringList completion = app.editor()->completion().ItemList;
         activate();
         add("while");
-        Form4->Button2Click();
+        press("Button2");
         QCOMPARE(TestFiles::read(app.programDir() + "key_ccpp.ini"), after);
         QCOMPARE(app.editor()->completion().ItemList, completion);
     }
@@ -183,7 +190,7 @@ private slots:
         activate();
         add("unsaved");
         TestFiles::write(app.programDir() + "key_ccpp.ini", "for\r\nwhile");
-        Form4->Button5Click();
+        press("Button5");
         QCOMPARE(app.editor()->completion().ItemList, (QStringList{"for", "while"}));
         QVERIFY(!Form4->isVisible());
     }
@@ -194,7 +201,7 @@ private slots:
         Form4->show();
         activate();
         QFile::remove(app.programDir() + "key_ccpp.ini");
-        ErrorReport::guarded(ErrorReport::Guard::Report, [] { Form4->Button5Click(); });
+        press("Button5");
         QCOMPARE(app.reports.size(), 1);
         QVERIFY(app.reports.first().contains("key_ccpp.ini"));
         QCOMPARE(app.editor()->completion().ItemList, QStringList{"int"});
@@ -229,7 +236,7 @@ private slots:
         QDir().mkdir(app.programDir() + "key_ccpp.ini");
         activate();
         add("int");
-        ErrorReport::guarded(ErrorReport::Guard::Report, [] { Form4->Button2Click(); });
+        press("Button2");
         QCOMPARE(app.reports.size(), 2); // the activation's read, then the save
         QVERIFY(app.reports.last().contains("key_ccpp.ini"));
     }
@@ -244,7 +251,7 @@ private slots:
             QTRY_VERIFY(Form4->isActiveWindow());
             seen = entries();
         });
-        app.form()->MenuItem45Click();
+        app.trigger("MenuItem45");
         QCOMPARE(seen, (QStringList{"int", "for"}));
     }
 
