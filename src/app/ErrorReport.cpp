@@ -24,12 +24,21 @@ Sink &messageSink()
     return sink;
 }
 
-QWidget *activeParent() { return QApplication::activeWindow(); }
+QWidget *activeParent()
+{
+    return QApplication::activeWindow();
+}
 
 } // namespace
 
-void setReportSink(Sink sink) { reportSink() = std::move(sink); }
-void setMessageSink(Sink sink) { messageSink() = std::move(sink); }
+void setReportSink(Sink sink)
+{
+    reportSink() = std::move(sink);
+}
+void setMessageSink(Sink sink)
+{
+    messageSink() = std::move(sink);
+}
 
 void report(const QString &message)
 {
@@ -61,7 +70,7 @@ void message(const QString &text)
     box.exec();
 }
 
-void guarded(Guard guard, const std::function<void()> &command)
+void guarded(Guard guard, const std::function<void()> &command, const QString &ownMessage)
 {
     QString failure;
     try {
@@ -76,8 +85,16 @@ void guarded(Guard guard, const std::function<void()> &command)
     } catch (...) {
         failure = QStringLiteral("Неизвестная ошибка.");
     }
-    if (guard == Guard::Report)
+    switch (guard) {
+    case Guard::Silent:
+        break;
+    case Guard::Report:
         report(failure);
+        break;
+    case Guard::OwnMessage:
+        message(ownMessage);
+        break;
+    }
 }
 
 } // namespace ErrorReport

@@ -11,12 +11,14 @@ namespace ErrorReport {
 
 // How a command treats an error that ends it.
 enum class Guard {
-    Silent, // dropped without a word (compile, run, the open at start-up)
-    Report, // shown in the standard report of an unhandled error
+    Silent,     // dropped without a word (compile, run, the open at start-up)
+    Report,     // shown in the standard report of an unhandled error
+    OwnMessage, // the command's own text in a plain message box (the HTML export)
 };
 
-// Runs one command under its guard. Every exception stops here.
-void guarded(Guard guard, const std::function<void()> &command);
+// Runs one command under its guard. Every exception stops here; ownMessage is what an
+// OwnMessage guard shows instead of the error's text.
+void guarded(Guard guard, const std::function<void()> &command, const QString &ownMessage = {});
 
 // The modal report: the error's text, with the choice to go on working or to end the program.
 void report(const QString &message);

@@ -3,13 +3,13 @@
 #include "ui_Unit1.h"
 
 #include "common/SharedState.h"
-#include "toolchain/ProcessRunner.h"
 #include "config/GccIni.h"
 #include "config/WordListFile.h"
 #include "documents/FileIO.h"
 #include "editor/SynCompletion.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
+#include "toolchain/ProcessRunner.h"
 #include "ui/FileDialogs.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
@@ -82,6 +82,7 @@ void TForm1::connectCommands()
         std::initializer_list<QObject *> triggers;
         Handler handler;
         Guard guard;
+        QString ownMessage = {};
     };
     const Entry map[] = {
         {{ui->SpeedButton10, ui->MenuItem14}, &TForm1::SpeedButton10Click, Guard::Report},
@@ -108,7 +109,7 @@ void TForm1::connectCommands()
         {{ui->MenuItem56}, &TForm1::MenuItem56Click, Guard::Report},
         {{ui->MenuItem57}, &TForm1::MenuItem57Click, Guard::Report},
         {{ui->MenuItem12}, &TForm1::MenuItem12Click, Guard::Report},
-        // Compile and run drop their failures themselves; the scripts report theirs.
+        // Compile and run drop their failures; the scripts report theirs.
         {{ui->SpeedButton1, ui->MenuItem28, ui->MenuItem32}, &TForm1::SpeedButton1Click, Guard::Silent},
         {{ui->SpeedButton8, ui->MenuItem29, ui->MenuItem9}, &TForm1::SpeedButton8Click, Guard::Report},
         {{ui->SpeedButton2, ui->MenuItem30, ui->MenuItem11}, &TForm1::SpeedButton2Click, Guard::Silent},
@@ -118,7 +119,10 @@ void TForm1::connectCommands()
         {{ui->MenuItem58}, &TForm1::MenuItem58Click, Guard::Report},
         {{ui->Button4, ui->MenuItem26}, &TForm1::Button4Click, Guard::Report},
         {{ui->Button1, ui->MenuItem27}, &TForm1::Button1Click, Guard::Report},
-        {{ui->MenuItem44}, &TForm1::MenuItem44Click, Guard::Report},
+        {{ui->MenuItem44},
+         &TForm1::MenuItem44Click,
+         Guard::OwnMessage,
+         QStringLiteral("Ошибка при сохранении файла")},
         {{ui->Button2, ui->MenuItem42}, &TForm1::Button2Click, Guard::Report},
         {{ui->Button3, ui->MenuItem43}, &TForm1::Button3Click, Guard::Report},
         {{ui->MenuItem46}, &TForm1::MenuItem46Click, Guard::Report},
@@ -126,16 +130,31 @@ void TForm1::connectCommands()
     };
     for (const Entry &entry : map)
         for (QObject *trigger : entry.triggers)
-            bind(trigger, entry.handler, entry.guard);
+            bind(trigger, {entry.handler, entry.guard, entry.ownMessage});
 }
 
-void TForm1::bind(QObject *trigger, Handler handler, Guard guard)
+// Connects one trigger and records what it runs, so that the map can be read back as data.
+void TForm1::bind(QObject *trigger, const Command &command)
 {
-    const auto run = [this, handler, guard] { ErrorReport::guarded(guard, [this, handler] { (this->*handler)(); }); };
+    const auto run = [this, command] {
+        ErrorReport::guarded(
+            command.guard, [this, &command] { (this->*command.handler)(); }, command.ownMessage);
+    };
     if (auto *button = qobject_cast<QAbstractButton *>(trigger))
         connect(button, &QAbstractButton::clicked, this, run);
     else if (auto *action = qobject_cast<QAction *>(trigger))
         connect(action, &QAction::triggered, this, run);
+    else
+        return;
+    m_commands.insert(trigger, command);
+}
+
+std::optional<TForm1::Command> TForm1::commandOf(const QObject *trigger) const
+{
+    const auto found = m_commands.constFind(trigger);
+    if (found == m_commands.constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 // The layout gives separators no names; they get theirs here, menu by menu, top to bottom.
@@ -176,7 +195,9 @@ void TForm1::FormCreate(const QStringList &arguments, const QString &exePath)
         OpenFile();
     });
 
-    // The remaining steps stop at their first error, which is reported once the window is up.
+    // The remaining steps stop at their first error, which is reported once the window is up:
+    // a box shown now would stand before a window that is not there yet, so this is the one
+    // place that catches for itself instead of running under a guard.
     try {
         loadStartupSettings();
     } catch (const TavoError &e) {
@@ -194,11 +215,15 @@ void TForm1::loadStartupSettings()
     ui->Label1->setText(VersionText);
     const QString settings = ProgramDir + QStringLiteral("gcc.ini");
     if (FileIO::fileExists(settings))
-        GtkIndex = GccIni::readInt(FileIO::readFile(settings), QStringLiteral("System"), QStringLiteral("gtk_index"));
+        GtkIndex = GccIni::readInt(FileIO::readFile(settings), QStringLiteral("System"),
+                                   QStringLiteral("gtk_index"));
     GtkFlags = SharedState::gtkFlagsFor(GtkIndex);
 }
 
-SynEdit *TForm1::editor() const { return ui->SynEdit1; }
+SynEdit *TForm1::editor() const
+{
+    return ui->SynEdit1;
+}
 
 SourceKind TForm1::sourceKind() const
 {
@@ -224,11 +249,20 @@ void TForm1::setSourceKind(SourceKind kind)
     }
 }
 
-QString TForm1::statusText() const { return ui->StatusBar1->currentMessage(); }
+QString TForm1::statusText() const
+{
+    return ui->StatusBar1->currentMessage();
+}
 
-void TForm1::setStatusText(const QString &text) { ui->StatusBar1->showMessage(text); }
+void TForm1::setStatusText(const QString &text)
+{
+    ui->StatusBar1->showMessage(text);
+}
 
-void TForm1::setFileDialogs(std::unique_ptr<FileDialogs> dialogs) { m_dialogs = std::move(dialogs); }
+void TForm1::setFileDialogs(std::unique_ptr<FileDialogs> dialogs)
+{
+    m_dialogs = std::move(dialogs);
+}
 
 // ".c", ".cpp" and ".h" choose their kind, compared exactly; anything else leaves it.
 void TForm1::selectKindFromExtension(const QString &ext)
@@ -321,12 +355,27 @@ void TForm1::SpeedButton3Click()
     SaveCurrentFile();
 }
 
-void TForm1::MenuItem25Click() { close(); }
+void TForm1::MenuItem25Click()
+{
+    close();
+}
 
-void TForm1::SpeedButton9Click() { Form2->exec(); }
+void TForm1::SpeedButton9Click()
+{
+    Form2->exec();
+}
 
-void TForm1::MenuItem45Click() { Form4->exec(); }
+void TForm1::MenuItem45Click()
+{
+    Form4->exec();
+}
 
-void TForm1::MenuItem46Click() { Form5->exec(); }
+void TForm1::MenuItem46Click()
+{
+    Form5->exec();
+}
 
-void TForm1::MenuItem47Click() { Form6->exec(); }
+void TForm1::MenuItem47Click()
+{
+    Form6->exec();
+}

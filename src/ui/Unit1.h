@@ -3,9 +3,11 @@
 
 #include "app/ErrorReport.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TForm1;
@@ -98,10 +100,22 @@ public:
     ProcessRunner *ProcessUTF8_1;
     ProcessRunner *ProcessUTF8_2;
 
-private:
+    // One row of the command map: the handler a trigger runs, the guard it runs under and,
+    // for a guard that speaks for the command, the command's own message.
     using Handler = void (TForm1::*)();
+    struct Command
+    {
+        Handler handler = nullptr;
+        ErrorReport::Guard guard = ErrorReport::Guard::Report;
+        QString ownMessage;
+    };
+    // The command that a button or action of this window runs, as the map bound it; none for
+    // a control that runs no command.
+    std::optional<Command> commandOf(const QObject *trigger) const;
+
+private:
     void connectCommands();
-    void bind(QObject *trigger, Handler handler, ErrorReport::Guard guard);
+    void bind(QObject *trigger, const Command &command);
     void nameSeparators();
     void FormCreate(const QStringList &arguments, const QString &exePath);
     void loadStartupSettings();
@@ -111,6 +125,7 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<FileDialogs> m_dialogs;
+    QHash<const QObject *, Command> m_commands;
 };
 
 // Writes the lines of Form1's editor to CurrentFile.

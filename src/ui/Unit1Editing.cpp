@@ -100,9 +100,6 @@ void TForm1::MenuItem44Click()
     const std::optional<QString> target = m_dialogs->saveHtml();
     if (!target)
         return;
-    try {
-        FileIO::writeFile(*target, html);
-    } catch (const TavoError &) {
-        ErrorReport::message(QStringLiteral("Ошибка при сохранении файла"));
-    }
+    // A failure reaches the pupil as the command's own message, through its guard.
+    FileIO::writeFile(*target, html);
 }
