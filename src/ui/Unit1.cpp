@@ -84,6 +84,7 @@ void TForm1::connectCommands()
         Guard guard;
         QString ownMessage = {};
     };
+    const QString kExportFailed = QStringLiteral("Ошибка при сохранении файла");
     const Entry map[] = {
         {{ui->SpeedButton10, ui->MenuItem14}, &TForm1::SpeedButton10Click, Guard::Report},
         {{ui->SpeedButton5, ui->MenuItem21}, &TForm1::SpeedButton5Click, Guard::Report},
@@ -119,10 +120,7 @@ void TForm1::connectCommands()
         {{ui->MenuItem58}, &TForm1::MenuItem58Click, Guard::Report},
         {{ui->Button4, ui->MenuItem26}, &TForm1::Button4Click, Guard::Report},
         {{ui->Button1, ui->MenuItem27}, &TForm1::Button1Click, Guard::Report},
-        {{ui->MenuItem44},
-         &TForm1::MenuItem44Click,
-         Guard::OwnMessage,
-         QStringLiteral("Ошибка при сохранении файла")},
+        {{ui->MenuItem44}, &TForm1::MenuItem44Click, Guard::OwnMessage, kExportFailed},
         {{ui->Button2, ui->MenuItem42}, &TForm1::Button2Click, Guard::Report},
         {{ui->Button3, ui->MenuItem43}, &TForm1::Button3Click, Guard::Report},
         {{ui->MenuItem46}, &TForm1::MenuItem46Click, Guard::Report},
