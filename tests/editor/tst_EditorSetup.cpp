@@ -270,9 +270,8 @@ private slots:
     // A folded block is marked by a grey line under its first line; the text keeps its colours.
     void foldedBlockMarker()
     {
-        SynEdit e;
-        e.resize(600, 400);
-        e.show();
+        const std::unique_ptr<SynEdit> shown = EditorProbe::shownEditor();
+        SynEdit &e = *shown;
         QVERIFY(QTest::qWaitForWindowExposed(&e));
         EditorProbe::set(&e, "int f() {\n  x;\n}|\nint y;");
         e.SendScintilla(S::SCI_COLOURISE, 0L, -1L);

@@ -14,9 +14,7 @@ class TestKeyMap : public QObject
 private slots:
     void initTestCase()
     {
-        m_editor = new SynEdit;
-        m_editor->resize(600, 400);
-        m_editor->show();
+        m_editor = EditorProbe::shownEditor().release();
         QVERIFY(QTest::qWaitForWindowExposed(m_editor));
     }
     void cleanupTestCase() { delete m_editor; }

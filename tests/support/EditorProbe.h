@@ -8,10 +8,21 @@
 #include <QKeySequence>
 #include <QRegularExpression>
 #include <QTest>
+#include <memory>
 
 namespace EditorProbe {
 
 using S = QsciScintillaBase;
+
+// A bare editor in a window of its own, shown at 600 x 400; the caller checks that it is exposed
+// (QTest::qWaitForWindowExposed) before typing into it.
+inline std::unique_ptr<SynEdit> shownEditor()
+{
+    auto editor = std::make_unique<SynEdit>();
+    editor->resize(600, 400);
+    editor->show();
+    return editor;
+}
 
 // "ab|c": the text "abc" with the caret after "b"; "^ab|c" also selects "ab".
 inline void set(SynEdit *e, QByteArray marked)
