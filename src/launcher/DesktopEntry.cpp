@@ -32,9 +32,8 @@ QByteArray text(const QString &dir)
     return entry;
 }
 
-void writeIfMissing(const QString &dir)
+void writeIfMissing(const QString &dir, const QString &path)
 {
-    const QString path = dir + QLatin1Char('/') + kFileName;
     // An entry that is there, edited or not, is the user's: it is never replaced.
     if (FileIO::fileExists(path))
         return;

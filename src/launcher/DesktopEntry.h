@@ -12,8 +12,9 @@ inline const QString kFileName = QStringLiteral("TAVO.desktop");
 // dir goes in byte for byte as the file system names it, without quoting or escaping.
 QByteArray text(const QString &dir);
 
-// Writes the entry into dir unless a file of that name exists there already; the working
-// directory becomes dir. Throws TavoError when the folder cannot be entered or the file written.
-void writeIfMissing(const QString &dir);
+// Writes the entry for the editor in dir to path unless a file of that name exists there
+// already; the working directory becomes dir. Throws TavoError when the folder cannot be
+// entered or the file written.
+void writeIfMissing(const QString &dir, const QString &path);
 
 } // namespace DesktopEntry

@@ -4,6 +4,7 @@
 
 #include "common/SharedState.h"
 #include "config/GccIni.h"
+#include "config/UserFiles.h"
 #include "config/WordListFile.h"
 #include "documents/FileIO.h"
 #include "editor/SynCompletion.h"
@@ -206,12 +207,12 @@ void TForm1::FormCreate(const QStringList &arguments, const QString &exePath)
 
 void TForm1::loadStartupSettings()
 {
-    const QString wordList = ProgramDir + QStringLiteral("key_ccpp.ini");
+    const QString wordList = UserFiles::readPath(UserFiles::File::WordList);
     if (FileIO::fileExists(wordList))
         editor()->completion().ItemList = WordListFile::parse(FileIO::readFile(wordList)).words;
     VersionText = SharedState::kVersionText;
     ui->Label1->setText(VersionText);
-    const QString settings = ProgramDir + QStringLiteral("gcc.ini");
+    const QString settings = UserFiles::readPath(UserFiles::File::GccIni);
     if (FileIO::fileExists(settings))
         GtkIndex = GccIni::readInt(FileIO::readFile(settings), QStringLiteral("System"),
                                    QStringLiteral("gtk_index"));

@@ -2,6 +2,7 @@
 #include "ui/Unit1.h"
 
 #include "common/SharedState.h"
+#include "config/UserFiles.h"
 #include "documents/CodePages.h"
 #include "documents/FileIO.h"
 #include "documents/Snippets.h"
@@ -65,9 +66,15 @@ void convertCurrentFile(CodePages::CodePage page)
 
 } // namespace
 
-void TForm1::InsertCTemplate() { replaceWithProgram(StarterPrograms::cProgram()); }
+void TForm1::InsertCTemplate()
+{
+    replaceWithProgram(StarterPrograms::cProgram());
+}
 
-void TForm1::InsertCppTemplate() { replaceWithProgram(StarterPrograms::cppProgram()); }
+void TForm1::InsertCppTemplate()
+{
+    replaceWithProgram(StarterPrograms::cppProgram());
+}
 
 void TForm1::SpeedButton5Click()
 {
@@ -85,7 +92,7 @@ void TForm1::SpeedButton5Click()
 
 void TForm1::SpeedButton10Click()
 {
-    const QString path = ProgramDir + QStringLiteral("first.cpp");
+    const QString path = UserFiles::readPath(UserFiles::File::FirstCpp);
     SynEditLines &lines = editor()->lines();
     if (FileIO::fileExists(path)) {
         // A pupil's saved edits live in this file: it is only ever loaded, never written here.
@@ -94,28 +101,63 @@ void TForm1::SpeedButton10Click()
         lines.setText(FileIO::readFile(path));
         return;
     }
-    FileIO::changeDirectory(ProgramDir);
+    // The program folder in a copy of the pupil's own, else the pupil's data folder.
+    const QString created = UserFiles::writePath(UserFiles::File::FirstCpp);
+    FileIO::changeDirectory(created.left(created.lastIndexOf(QLatin1Char('/')) + 1));
     // The full name is the same file as "first.cpp" in the new working directory, and it tells
     // the pupil where the file is when the write fails.
     // Created, never replaced: a first.cpp that appeared meanwhile is left as it is.
-    FileIO::createFile(path, StarterPrograms::fileBytes(StarterPrograms::cppProgram()));
+    FileIO::createFile(created, StarterPrograms::fileBytes(StarterPrograms::cppProgram()));
     lines.clear();
-    lines.setText(FileIO::readFile(path));
-    CurrentFile = path;
+    lines.setText(FileIO::readFile(created));
+    CurrentFile = created;
 }
 
-void TForm1::MenuItem48Click() { insertSnippet(Snippets::Snippet::IncludeIostream, sourceKind()); }
-void TForm1::MenuItem49Click() { insertSnippet(Snippets::Snippet::IncludeStdio, sourceKind()); }
-void TForm1::MenuItem50Click() { insertSnippet(Snippets::Snippet::UsingNamespaceStd, sourceKind()); }
-void TForm1::MenuItem51Click() { insertSnippet(Snippets::Snippet::Main, sourceKind()); }
-void TForm1::MenuItem52Click() { insertSnippet(Snippets::Snippet::If, sourceKind()); }
-void TForm1::MenuItem53Click() { insertSnippet(Snippets::Snippet::IfElse, sourceKind()); }
-void TForm1::MenuItem54Click() { insertSnippet(Snippets::Snippet::For, sourceKind()); }
-void TForm1::MenuItem55Click() { insertSnippet(Snippets::Snippet::While, sourceKind()); }
-void TForm1::MenuItem56Click() { insertSnippet(Snippets::Snippet::DoWhile, sourceKind()); }
-void TForm1::MenuItem57Click() { insertSnippet(Snippets::Snippet::Array, sourceKind()); }
+void TForm1::MenuItem48Click()
+{
+    insertSnippet(Snippets::Snippet::IncludeIostream, sourceKind());
+}
+void TForm1::MenuItem49Click()
+{
+    insertSnippet(Snippets::Snippet::IncludeStdio, sourceKind());
+}
+void TForm1::MenuItem50Click()
+{
+    insertSnippet(Snippets::Snippet::UsingNamespaceStd, sourceKind());
+}
+void TForm1::MenuItem51Click()
+{
+    insertSnippet(Snippets::Snippet::Main, sourceKind());
+}
+void TForm1::MenuItem52Click()
+{
+    insertSnippet(Snippets::Snippet::If, sourceKind());
+}
+void TForm1::MenuItem53Click()
+{
+    insertSnippet(Snippets::Snippet::IfElse, sourceKind());
+}
+void TForm1::MenuItem54Click()
+{
+    insertSnippet(Snippets::Snippet::For, sourceKind());
+}
+void TForm1::MenuItem55Click()
+{
+    insertSnippet(Snippets::Snippet::While, sourceKind());
+}
+void TForm1::MenuItem56Click()
+{
+    insertSnippet(Snippets::Snippet::DoWhile, sourceKind());
+}
+void TForm1::MenuItem57Click()
+{
+    insertSnippet(Snippets::Snippet::Array, sourceKind());
+}
 
-void TForm1::MenuItem12Click() { Stop(); }
+void TForm1::MenuItem12Click()
+{
+    Stop();
+}
 
 // Unlike the snippets, it appends no empty line, and the header kind inserts nothing.
 void TForm1::Stop()
@@ -128,6 +170,12 @@ void TForm1::Stop()
     insertBelow(lines, lines.caretLine(), Snippets::keepWindowOpen(language));
 }
 
-void TForm1::Button4Click() { convertCurrentFile(CodePages::CodePage::Cp866); }
+void TForm1::Button4Click()
+{
+    convertCurrentFile(CodePages::CodePage::Cp866);
+}
 
-void TForm1::Button1Click() { convertCurrentFile(CodePages::CodePage::Cp1251); }
+void TForm1::Button1Click()
+{
+    convertCurrentFile(CodePages::CodePage::Cp1251);
+}

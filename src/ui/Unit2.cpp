@@ -5,6 +5,7 @@
 #include "app/ErrorReport.h"
 #include "common/SharedState.h"
 #include "config/GccIni.h"
+#include "config/UserFiles.h"
 #include "documents/FileIO.h"
 
 #include <QEvent>
@@ -102,9 +103,11 @@ void TForm2::CheckBox2Click()
 // The rest of gcc.ini is kept; the new content replaces the old only once it is fully written.
 void TForm2::Button3Click()
 {
-    const QString path = ExePath.left(ExePath.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/gcc.ini");
-    const QByteArray old = FileIO::fileExists(path) ? FileIO::readFile(path) : QByteArray();
-    FileIO::writeFile(path, GccIni::writeInt(old, kSection, kKey, GtkIndex));
+    // An installed program keeps the pupil's settings in the pupil's folder, starting from its own.
+    const QString from = UserFiles::readPath(UserFiles::File::GccIni);
+    const QByteArray old = FileIO::fileExists(from) ? FileIO::readFile(from) : QByteArray();
+    FileIO::writeFile(UserFiles::writePath(UserFiles::File::GccIni),
+                      GccIni::writeInt(old, kSection, kKey, GtkIndex));
     accept();
 }
 

@@ -5,6 +5,7 @@
 #include "app/ErrorReport.h"
 #include "common/SharedState.h"
 #include "common/TavoError.h"
+#include "config/UserFiles.h"
 #include "documents/FileIO.h"
 #include "editor/SynCompletion.h"
 #include "editor/SynEdit.h"
@@ -17,14 +18,10 @@
 
 namespace {
 
-QString wordListPath()
-{
-    return ExePath.left(ExePath.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/key_ccpp.ini");
-}
-
+// The pupil's own list when an installed program keeps one for them, else the program's.
 WordListFile::Contents readWordList()
 {
-    return WordListFile::parse(FileIO::readFile(wordListPath()));
+    return WordListFile::parse(FileIO::readFile(UserFiles::readPath(UserFiles::File::WordList)));
 }
 
 // The user's alphabetical order, letter case ignored. Made when needed: windows are built at start-up.
@@ -110,7 +107,8 @@ void TForm4::Button1Click()
 
 void TForm4::Button2Click()
 {
-    FileIO::writeFile(wordListPath(), WordListFile::serialize(entries(), m_encoding));
+    FileIO::writeFile(UserFiles::writePath(UserFiles::File::WordList),
+                      WordListFile::serialize(entries(), m_encoding));
 }
 
 void TForm4::Button3Click()

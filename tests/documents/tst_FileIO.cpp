@@ -134,6 +134,8 @@ private slots:
             QVERIFY(::chown(QFile::encodeName(file).constData(), nobody, nobody) == 0);
         }
         QVERIFY(::chmod(folderName.constData(), 0555) == 0);
+        if (!nobodyCanReach(folder))
+            QSKIP("the folders above the test's own are closed to other users");
         if (root)
             QVERIFY(::seteuid(nobody) == 0);
         const QString message = failureOf([&] { FileIO::writeFile(file, "new"); });

@@ -98,21 +98,6 @@ private slots:
         QVERIFY2(app.reports.first().contains("gone"), qPrintable(app.reports.first()));
         QVERIFY(!QFile::exists(app.workDir() + "/gone/TAVO.desktop"));
     }
-
-    void unwritableFolderIsReported()
-    {
-        TavoFixture app;
-        {
-            LockedFolder locked(app.programDir());
-            app.trigger("MenuItem58");
-        }
-        QCOMPARE(app.reports.size(), 1);
-        QVERIFY2(app.reports.first().contains("TAVO.desktop") &&
-                     app.reports.first().contains("нет прав доступа"),
-                 qPrintable(app.reports.first()));
-        QVERIFY(!QFile::exists(app.programDir() + "TAVO.desktop"));
-        QCOMPARE(QDir::currentPath() + '/', app.programDir()); // entered before the write failed
-    }
 };
 
 QTEST_MAIN(TestDesktopEntry)

@@ -52,6 +52,9 @@ TavoFixture::TavoFixture(const QStringList &arguments, const QList<std::pair<QSt
     SharedState::reset();
     ErrorReport::setReportSink([this](const QString &text) { reports << text; });
     ErrorReport::setMessageSink([this](const QString &text) { messages << text; });
+    // The user's own folders are scratch folders too: no test reads or writes the real ones.
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, QFile::encodeName(userDir() + QLatin1Char('/') + QLatin1String(variable)));
     for (const auto &[name, bytes] : programFiles)
         TestFiles::write(programDir() + name, bytes);
     m_form = Startup::createWindows(arguments, programDir() + QStringLiteral("tavo"));
@@ -102,6 +105,19 @@ LockedFolder::~LockedFolder()
     if (m_root && ::seteuid(0) != 0)
         qFatal("cannot return to root");
     ::chmod(m_name.constData(), 0700);
+}
+
+bool nobodyCanReach(const QString &path)
+{
+    if (::geteuid() != 0)
+        return true;
+    if (::seteuid(65534) != 0)
+        qFatal("cannot act as nobody");
+    struct stat st;
+    const bool reached = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (::seteuid(0) != 0)
+        qFatal("cannot return to root");
+    return reached;
 }
 
 namespace TestFiles {

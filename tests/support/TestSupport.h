@@ -44,6 +44,9 @@ public:
     QString programDir() const { return m_programDir.path() + QLatin1Char('/'); }
     // A scratch folder for the test's documents.
     QString workDir() const { return m_workDir.path(); }
+    // The folder that holds the user's XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_STATE_HOME
+    // (subfolders named after the variables) for as long as the fixture lives.
+    QString userDir() const { return m_userDir.path(); }
 
     // Uses a command as the pupil does: triggers the action or clicks the button of that
     // objectName, so the command runs through the window's command map and its guard.
@@ -58,6 +61,7 @@ private:
     QString m_savedCwd;
     QTemporaryDir m_programDir;
     QTemporaryDir m_workDir;
+    QTemporaryDir m_userDir;
     std::unique_ptr<TForm1> m_form;
     FakeFileDialogs *m_dialogs = nullptr;
 };
@@ -74,6 +78,10 @@ private:
     QByteArray m_name;
     bool m_root;
 };
+
+// Whether the ordinary user "nobody" can pass through every folder down to path. It cannot in a
+// chroot whose root folder is closed to other users; the tests that act as nobody skip there.
+bool nobodyCanReach(const QString &path);
 
 namespace TestFiles {
 QByteArray read(const QString &path);
