@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that TAVO needs to build, run and test, when any is missing.
+# Installs the Debian 12 packages that TAVO needs to build, run and test, when any is missing;
+# with --package also those that build and check the Debian package.
 set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6-translations-l10n libqt6svg6
           fonts-liberation gcc binutils bash pkg-config xterm xvfb xauth xdotool x11-utils)
+[ "${1:-}" = --package ] && packages+=(dpkg-dev file lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
