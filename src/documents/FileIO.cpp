@@ -330,8 +330,7 @@ void changeDirectory(const QString &dir)
 {
     const QByteArray name = encoded(dir);
     if (::chdir(name.constData()) != 0)
-        throw TavoError::forPath(QStringLiteral("Не удалось перейти в папку"), dir,
-                                 name.isEmpty() ? ENOENT : errno);
+        throw TavoError::forPath(QStringLiteral("Не удалось перейти в папку"), dir, name.isEmpty() ? ENOENT : errno);
 }
 
 bool fileExists(const QString &path)

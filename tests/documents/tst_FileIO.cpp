@@ -154,12 +154,9 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("read missing") << "read" << path("missing.c") << "нет такого файла или папки";
         QTest::newRow("read folder") << "read" << m_dir.path() << "это папка, а не файл";
-        QTest::newRow("read endless device") << "read"
-                                             << "/dev/zero"
-                                             << "это не обычный файл";
+        QTest::newRow("read endless device") << "read" << "/dev/zero" << "это не обычный файл";
         QTest::newRow("read pipe") << "read" << path("pipe") << "это не обычный файл";
-        QTest::newRow("write into missing folder")
-            << "write" << path("no/such.c") << "нет такого файла или папки";
+        QTest::newRow("write into missing folder") << "write" << path("no/such.c") << "нет такого файла или папки";
         QTest::newRow("write over a folder") << "write" << m_dir.path() << "это папка, а не файл";
         // A device would swallow the text, a pipe would block: neither is written.
         QTest::newRow("write to a device") << "write"
