@@ -47,4 +47,39 @@ QByteArray toFile(const Buffer &buffer)
     return out;
 }
 
+LineChange changedLines(const QByteArray &oldBuffer, const QByteArray &newBuffer)
+{
+    if (oldBuffer == newBuffer)
+        return {};
+    const qsizetype oldSize = oldBuffer.size();
+    const qsizetype newSize = newBuffer.size();
+    const char *o = oldBuffer.constData();
+    const char *n = newBuffer.constData();
+    qsizetype same = 0;
+    const qsizetype shorter = qMin(oldSize, newSize);
+    while (same < shorter && o[same] == n[same])
+        ++same;
+    // The change starts at the start of the line where the first difference is.
+    qsizetype from = same;
+    while (from > 0 && o[from - 1] != '\n')
+        --from;
+    // The common end may not reach into the common start.
+    qsizetype tail = 0;
+    while (tail < shorter - same && o[oldSize - 1 - tail] == n[newSize - 1 - tail])
+        ++tail;
+    // It ends where a line of the common end starts.
+    qsizetype oldTo = oldSize - tail;
+    while (oldTo < oldSize && (oldTo == oldSize - tail || o[oldTo - 1] != '\n'))
+        ++oldTo;
+    if (tail == 0)
+        oldTo = oldSize;
+    qsizetype newTo = newSize - (oldSize - oldTo);
+    // The line end that both sides share stays: the change then ends on its own last line.
+    if (oldTo > from && newTo > from && oldTo < oldSize && o[oldTo - 1] == '\n') {
+        --oldTo;
+        --newTo;
+    }
+    return {from, oldTo, newTo};
+}
+
 } // namespace DocumentText

@@ -20,4 +20,16 @@ Buffer fromFile(QByteArray file);
 // Every line followed by LF, the last one included; nothing at all for a document with no lines.
 QByteArray toFile(const Buffer &buffer);
 
+// Where two buffers differ, in whole lines: the bytes [from, oldTo) of the old buffer give way
+// to [from, newTo) of the new one; everything before and after is the same in both. The change
+// starts at the start of a line and ends at the end of one (before its line end), so that only
+// the lines that differ count as changed. It covers nothing when the buffers are equal.
+struct LineChange
+{
+    qsizetype from = 0;
+    qsizetype oldTo = 0;
+    qsizetype newTo = 0;
+};
+LineChange changedLines(const QByteArray &oldBuffer, const QByteArray &newBuffer);
+
 } // namespace DocumentText

@@ -6,12 +6,15 @@
 
 namespace FileIO {
 
-// The file's bytes, unchanged. Throws TavoError when it cannot be read.
+// The file's bytes, unchanged. Only ordinary files are read: a pipe or a device is refused
+// without being opened, so nothing can block. Throws TavoError when it cannot be read.
 QByteArray readFile(const QString &path);
 
-// Replaces the file's content with bytes, or creates it. The new content is written in full
-// before it takes the old one's place, so a failed write leaves the old file as it was; the
-// file keeps its permissions. Throws TavoError on failure.
+// Replaces the file's content with bytes, or creates it. The file stays the same file: its
+// links, owner, group, permissions, ACLs and extended attributes are kept, a symbolic link
+// stays a link, a read-only file refuses the save, and a pipe or a device is never written.
+// A failed write leaves the old content, or says that the file holds only part of the new one.
+// Throws TavoError on failure.
 void writeFile(const QString &path, const QByteArray &bytes);
 
 // Creates a new file with bytes; an existing file or link of that name is never touched, and a
@@ -21,6 +24,9 @@ void createFile(const QString &path, const QByteArray &bytes);
 // Makes dir the working directory of the process. Throws TavoError on failure.
 void changeDirectory(const QString &dir);
 
+// An existing file that is not a folder (symbolic links followed).
 bool fileExists(const QString &path);
+// Anything at all of that name: a file, a folder, a pipe, a device or a link, even a dangling one.
+bool pathExists(const QString &path);
 
 } // namespace FileIO

@@ -132,8 +132,18 @@ void SynEditLines::setText(QByteArray fileBytes)
 void SynEditLines::replaceText(const QByteArray &fileBytes)
 {
     const DocumentText::Buffer buffer = DocumentText::fromFile(fileBytes);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    replaceRange(0, length(), buffer.bytes);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    const long len = length();
+    const QByteArray current = len > 0 ? QByteArray(reinterpret_cast<const char *>(m_editor->SendScintilla(
+                                                        QsciScintillaBase::SCI_GETCHARACTERPOINTER)),
+                                                    len)
+                                       : QByteArray();
+    // Only the lines that differ are replaced, so the change bar marks those and no others.
+    const DocumentText::LineChange change = DocumentText::changedLines(current, buffer.bytes);
+    if (change.oldTo > change.from || change.newTo > change.from) {
+        m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+        replaceRange(long(change.from), long(change.oldTo),
+                     buffer.bytes.mid(change.from, change.newTo - change.from));
+        m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    }
     m_noLines = buffer.noLines;
 }

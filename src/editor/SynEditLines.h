@@ -31,7 +31,8 @@ public:
     // Replaces the document with a file's bytes, split at LF, CR LF and CR, as a fresh load
     // without undo history.
     void setText(QByteArray fileBytes);
-    // Replaces the whole text as one edit that undo can take back (line ends as in setText).
+    // Replaces the whole text as one edit that undo can take back (line ends as in setText);
+    // only the lines that differ are touched, so only they get change marks.
     void replaceText(const QByteArray &fileBytes);
 
     // The change bar that a load leaves without marks.

@@ -28,9 +28,13 @@ public:
     {
         return run(dialog(m_open, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen), filter, false);
     }
-    std::optional<QString> save(const QString &filter) override
+    std::optional<QString> save(const QString &filter, const QString &proposedName) override
     {
-        return run(dialog(m_save, QStringLiteral("SaveDialog1"), QFileDialog::AcceptSave), filter, false);
+        QFileDialog &d = dialog(m_save, QStringLiteral("SaveDialog1"), QFileDialog::AcceptSave);
+        d.setOption(QFileDialog::DontConfirmOverwrite, proposedName.isEmpty());
+        if (!proposedName.isEmpty())
+            d.selectFile(proposedName);
+        return run(d, filter, false);
     }
     // The export dialog proposes "File_export_html" at first, later the name confirmed last.
     std::optional<QString> saveHtml() override

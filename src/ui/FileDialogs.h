@@ -13,8 +13,10 @@ public:
     virtual ~FileDialogs() = default;
     // OpenDialog1 with the given filter ("text|pattern|text|pattern"); the chosen name, or none.
     virtual std::optional<QString> open(const QString &filter) = 0;
-    // SaveDialog1 with the given filter; never asks before overwriting.
-    virtual std::optional<QString> save(const QString &filter) = 0;
+    // SaveDialog1 with the given filter. With no proposed name it starts empty and never asks
+    // before overwriting; a proposed name (a full path) is filled in, and replacing an existing
+    // file then takes the dialog's own confirmation.
+    virtual std::optional<QString> save(const QString &filter, const QString &proposedName) = 0;
     // SaveDialog_html: proposes "File_export_html" at first, later the name confirmed last.
     virtual std::optional<QString> saveHtml() = 0;
 

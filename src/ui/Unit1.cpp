@@ -182,7 +182,8 @@ void TForm1::FormCreate(const QStringList &arguments, const QString &exePath)
     GtkIndex = 0;
     ScriptName = SharedState::kScriptName;
 
-    // A missing or unreadable file named on the command line leaves an empty editor, silently.
+    // A missing file named on the command line leaves an empty editor, silently: it is a new
+    // program of that name. One that is there but cannot be read is reported (openNamedFile).
     ErrorReport::guarded(Guard::Silent, [&] {
         ExePath = exePath;
         // Made absolute now: OpenFile enters the file's folder, where a relative name would fail.
@@ -191,7 +192,7 @@ void TForm1::FormCreate(const QStringList &arguments, const QString &exePath)
         ProgramDir = ExePath.left(ExePath.lastIndexOf(QLatin1Char('/')) + 1);
         if (ProgramDir.isEmpty())
             ProgramDir = QStringLiteral("/");
-        OpenFile();
+        openNamedFile();
     });
 
     // The remaining steps stop at their first error, which is reported once the window is up:
@@ -200,9 +201,34 @@ void TForm1::FormCreate(const QStringList &arguments, const QString &exePath)
     try {
         loadStartupSettings();
     } catch (const TavoError &e) {
-        const QString message = e.message();
-        QTimer::singleShot(0, this, [message] { ErrorReport::report(message); });
+        reportLater(e.message());
     }
+}
+
+void TForm1::reportLater(const QString &message)
+{
+    QTimer::singleShot(0, this, [message] { ErrorReport::report(message); });
+}
+
+// The file named on the command line. When it exists but cannot be read (no permission, a
+// pipe, a device, a folder, a name whose bytes are not UTF-8), the pupil is told why, and its
+// content, which TAVO never saw, is not replaced unless the pupil picks it in the save dialog.
+void TForm1::openNamedFile()
+{
+    selectKindFromExtension(FileExt);
+    if (!FileIO::pathExists(CurrentFile) && !CurrentFile.contains(QChar::ReplacementCharacter)) {
+        OpenFile();
+        return;
+    }
+    QByteArray bytes;
+    try {
+        bytes = FileIO::readFile(CurrentFile);
+    } catch (const TavoError &e) {
+        m_nameUnconfirmed = true;
+        reportLater(e.message());
+        return;
+    }
+    showDocument(std::move(bytes));
 }
 
 void TForm1::loadStartupSettings()
@@ -303,17 +329,44 @@ QString TForm1::saveFilter() const
 void TForm1::OpenFile()
 {
     selectKindFromExtension(FileExt);
+    showDocument(FileIO::readFile(CurrentFile));
+}
+
+// The bytes of CurrentFile, already read, become the document.
+void TForm1::showDocument(QByteArray bytes)
+{
     SynEditLines &lines = editor()->lines();
     lines.clear();
-    lines.setText(FileIO::readFile(CurrentFile));
+    lines.setText(std::move(bytes));
+    m_nameUnconfirmed = false;
     setWindowTitle(CurrentFile);
     const qsizetype slash = CurrentFile.lastIndexOf(QLatin1Char('/'));
     if (slash >= 0)
         FileIO::changeDirectory(slash == 0 ? QStringLiteral("/") : CurrentFile.left(slash));
 }
 
+bool TForm1::askSaveName(const QString &proposedName)
+{
+    const std::optional<QString> chosen = m_dialogs->save(saveFilter(), proposedName);
+    if (!chosen)
+        return false;
+    CurrentFile = *chosen;
+    m_nameUnconfirmed = false;
+    return true;
+}
+
+bool TForm1::confirmDocumentName()
+{
+    return !m_nameUnconfirmed || askSaveName(CurrentFile);
+}
+
 void SaveCurrentFile()
 {
+    // Every command that saves confirms the name first; this holds should one ever forget.
+    if (!Form1->documentNameConfirmed())
+        throw TavoError(QStringLiteral("Текст не записан в «%1»: это имя ещё не подтверждено. Сохраните "
+                                       "программу командой «Сохранить» и выберите имя.")
+                            .arg(CurrentFile));
     FileIO::writeFile(CurrentFile, Form1->editor()->lines().text());
     Form1->editor()->markSaved();
 }
@@ -325,21 +378,21 @@ void TForm1::SpeedButton6Click()
     const auto reselect = qScopeGuard([this] { selectKindFromExtension(FileExt); });
     if (!chosen)
         return;
+    // Read before anything changes: a file that cannot be read leaves the editor, its undo
+    // history, the document's name and the kind as they were.
+    QByteArray bytes = FileIO::readFile(*chosen);
     CurrentFile = *chosen;
     FileExt = SharedState::extensionOf(CurrentFile);
-    OpenFile();
+    selectKindFromExtension(FileExt);
+    showDocument(std::move(bytes));
 }
 
 void TForm1::SpeedButton4Click()
 {
     if (editor()->lines().isEmpty())
         return;
-    if (CurrentFile.isEmpty()) {
-        const std::optional<QString> chosen = m_dialogs->save(saveFilter());
-        if (!chosen)
-            return;
-        CurrentFile = *chosen;
-    }
+    if (CurrentFile.isEmpty() ? !askSaveName(QString()) : !confirmDocumentName())
+        return;
     SaveCurrentFile();
 }
 
@@ -347,10 +400,8 @@ void TForm1::SpeedButton3Click()
 {
     if (editor()->lines().isEmpty())
         return;
-    const std::optional<QString> chosen = m_dialogs->save(saveFilter());
-    if (!chosen)
+    if (!askSaveName(QString()))
         return;
-    CurrentFile = *chosen;
     SaveCurrentFile();
 }
 

@@ -36,8 +36,18 @@ public:
     // Tests put their own dialogs in place of the real ones.
     void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
 
-    // Loads CurrentFile into the editor, sets the caption and enters the file's folder.
+    // Loads CurrentFile into the editor, sets the caption and enters the file's folder. The file
+    // is read first: when it cannot be, the editor and its undo history stay as they were.
     void OpenFile();
+
+    // Whether a save may write the editor to CurrentFile without asking. It may not after a
+    // starter program replaced the text of a named file, nor when the file named at start-up
+    // could not be read: the pupil then confirms the name in the save dialog first.
+    bool documentNameConfirmed() const { return !m_nameUnconfirmed; }
+    void setDocumentNameConfirmed(bool confirmed) { m_nameUnconfirmed = !confirmed; }
+    // Asks for the name in the save dialog, filled in with CurrentFile, when it is not confirmed;
+    // false when the pupil cancels. Commands that save call it before anything else.
+    bool confirmDocumentName();
     // Inserts the keep-window-open lines below the caret line.
     void Stop();
 
@@ -120,13 +130,18 @@ private:
     void FormCreate(const QStringList &arguments, const QString &exePath);
     void loadStartupSettings();
     void selectKindFromExtension(const QString &ext);
+    void showDocument(QByteArray bytes);
+    void openNamedFile();
+    void reportLater(const QString &message);
+    bool askSaveName(const QString &proposedName);
     QString openFilter() const;
     QString saveFilter() const;
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<FileDialogs> m_dialogs;
     QHash<const QObject *, Command> m_commands;
+    bool m_nameUnconfirmed = false;
 };
 
-// Writes the lines of Form1's editor to CurrentFile.
+// Writes the lines of Form1's editor to CurrentFile; refuses while that name is not confirmed.
 void SaveCurrentFile();

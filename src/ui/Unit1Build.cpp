@@ -29,6 +29,9 @@ void enterSourceDirectory()
 // The compile and its optional strip and compression passes, each in its own window.
 void compile(TForm1 &form, Language language, bool strip, bool compress)
 {
+    // A name the pupil has not confirmed is asked for before anything uses it.
+    if (!form.confirmDocumentName())
+        return;
     enterSourceDirectory();
     const QString source = SourceNames::sourceName(CurrentFile);
     SaveCurrentFile();
@@ -66,6 +69,8 @@ using Writer = void (TForm1::*)();
 void startScript(TForm1 &form, Writer writeC, Writer writeCpp, const QString &scriptName)
 {
     if (form.editor()->lines().isEmpty())
+        return;
+    if (!form.confirmDocumentName())
         return;
     for (ProcessRunner *runner : {form.ProcessUTF8_1, form.ProcessUTF8_2}) {
         runner->clearParameters();

@@ -82,10 +82,14 @@ void TForm4::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
 }
 
-// Reloads the list from the file, dropping unsaved edits. A failure is reported once only:
-// the report's own box closing activates this window again, and so would report it again.
+// Reloads the list from the file, unless it holds edits not yet saved: coming back from another
+// program, or from the report of a failed save, must not drop the words the pupil added. A
+// failure is reported once only: the report's own box closing activates this window again,
+// and so would report it again.
 void TForm4::FormActivate()
 {
+    if (m_unsaved)
+        return;
     WordListFile::Contents contents;
     try {
         contents = readWordList();
@@ -103,12 +107,14 @@ void TForm4::Button1Click()
 {
     m_sorted = true;
     fill(entries());
+    m_unsaved = true;
 }
 
 void TForm4::Button2Click()
 {
     FileIO::writeFile(UserFiles::writePath(UserFiles::File::WordList),
                       WordListFile::serialize(entries(), m_encoding));
+    m_unsaved = false;
 }
 
 void TForm4::Button3Click()
@@ -121,19 +127,25 @@ void TForm4::Button3Click()
         place = int(std::upper_bound(words.begin(), words.end(), word, order) - words.begin());
     }
     ui->ListBox1->insertItem(place, word);
+    m_unsaved = true;
 }
 
 void TForm4::Button4Click()
 {
     const QList<QListWidgetItem *> selected = ui->ListBox1->selectedItems();
-    if (!selected.isEmpty())
+    if (!selected.isEmpty()) {
         delete ui->ListBox1->takeItem(ui->ListBox1->row(selected.first()));
+        m_unsaved = true;
+    }
 }
 
-// The completion words come from the file, never from this window's list.
+// The completion words come from the file, never from this window's list. A failure is
+// reported by the button's guard; the activation that follows that report must not say it again.
 void TForm4::Button5Click()
 {
+    m_loadFailureReported = true;
     Form1->editor()->completion().ItemList = readWordList().words;
+    m_loadFailureReported = false;
     accept();
 }
 

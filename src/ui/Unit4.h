@@ -41,4 +41,5 @@ private:
     bool m_sorted = false; // switched on once by "Сортировка", never off again
     WordListFile::Encoding m_encoding = WordListFile::Encoding::Utf8; // of the last file read
     bool m_loadFailureReported = false;                               // while the window stays open
+    bool m_unsaved = false; // entries added, deleted or sorted since the list was last read or saved
 };

@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(SourceKind)
 
@@ -83,6 +87,94 @@ private slots:
         app.trigger("SpeedButton4");
         QCOMPARE(TestFiles::read(scratch.path() + QStringLiteral("/prog.c")), QByteArray("int main(){}\n"));
         QCOMPARE(app.dialogs().saveFilters.size(), 0);
+    }
+
+    // A name on the command line that is there but cannot be read is reported, why in Russian,
+    // and nothing blocks. Its content, which TAVO never saw, is replaced only by the pupil's
+    // choice: the first save shows the dialog with the name filled in, and cancelling it writes
+    // nothing. A name whose bytes are not UTF-8 never leads to a file of another name.
+    void unreadableNamedFile_data()
+    {
+        QTest::addColumn<QString>("thing");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("chosenNameIsWritten");
+        QTest::newRow("pipe") << "pipe" << "это не обычный файл" << false;
+        QTest::newRow("device") << "device" << "это не обычный файл" << false;
+        QTest::newRow("folder") << "folder" << "это папка, а не файл" << false;
+        QTest::newRow("write-only file") << "0200" << "нет прав доступа" << true;
+        QTest::newRow("file without permissions") << "0000" << "нет прав доступа" << true;
+        QTest::newRow("name not in UTF-8") << "badname" << "не в кодировке UTF-8" << false;
+    }
+    void unreadableNamedFile()
+    {
+        QFETCH(QString, thing);
+        QFETCH(QString, reason);
+        QFETCH(bool, chosenNameIsWritten);
+        const bool permissions = thing.startsWith(QLatin1Char('0'));
+        // Root reads every file: the editor then starts as an ordinary user.
+        const bool asNobody = permissions && ::geteuid() == 0;
+        QTemporaryDir scratch;
+        QVERIFY(::chmod(QFile::encodeName(scratch.path()).constData(), 0777) == 0);
+        const QString startDir = QDir::currentPath();
+        QString name = scratch.path() + QStringLiteral("/prog.cpp");
+        QByteArray rawName = QFile::encodeName(name);
+        if (thing == QLatin1String("pipe"))
+            QVERIFY(::mkfifo(rawName.constData(), 0666) == 0);
+        if (thing == QLatin1String("device"))
+            name = QStringLiteral("/dev/zero");
+        if (thing == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(name));
+        if (permissions) {
+            TestFiles::write(name, "pupil's text\n");
+            if (asNobody)
+                QVERIFY(::chown(rawName.constData(), 65534, 65534) == 0);
+            QVERIFY(::chmod(rawName.constData(), mode_t(thing.toInt(nullptr, 8))) == 0);
+        }
+        if (thing == QLatin1String("badname")) {
+            rawName = QFile::encodeName(scratch.path()) + "/prog\xFF.cpp";
+            const int fd = ::open(rawName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0 && ::write(fd, "pupil's text\n", 13) == 13 && ::close(fd) == 0);
+            name = QFile::decodeName(rawName);
+        }
+        const QStringList entries = QDir(scratch.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+
+        if (asNobody)
+            QVERIFY(::seteuid(65534) == 0);
+        std::unique_ptr<TavoFixture> app;
+        app = std::make_unique<TavoFixture>(QStringList{name});
+        if (asNobody)
+            QVERIFY(::seteuid(0) == 0);
+        if (thing == QLatin1String("badname") && QFile::encodeName(name) == rawName) {
+            // The name's bytes came through: the file opens and saves under its own name.
+            QCOMPARE(app->editor()->lines().text(), QByteArray("pupil's text\n"));
+            app.reset();
+            ::unlink(rawName.constData());
+            QDir::setCurrent(startDir);
+            return;
+        }
+        QTRY_COMPARE(app->reports.size(), 1);
+        QVERIFY2(app->reports.first().contains(reason), qPrintable(app->reports.first()));
+        QVERIFY(app->editor()->lines().isEmpty());
+
+        app->editor()->lines().append("typed");
+        app->trigger("SpeedButton4");
+        QCOMPARE(app->dialogs().saveProposals, QStringList{name});
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), entries);
+        if (permissions) {
+            QVERIFY(::chmod(rawName.constData(), 0600) == 0);
+            QCOMPARE(TestFiles::read(name), QByteArray("pupil's text\n"));
+        }
+        // Chosen in the dialog, the name is written, or refused with a reason; nothing blocks.
+        app->dialogs().saveAnswers.push_back(name);
+        app->trigger("SpeedButton4");
+        QCOMPARE(app->reports.size(), chosenNameIsWritten ? 1 : 2);
+        if (chosenNameIsWritten)
+            QCOMPARE(TestFiles::read(name), QByteArray("typed\n"));
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), entries);
+        app.reset();
+        // Qt's own removal of the folder cannot name this file.
+        ::unlink(rawName.constData());
+        QDir::setCurrent(startDir);
     }
 
     void settings_data()

@@ -1,15 +1,19 @@
 // CP866 and CP1251 to UTF-8: both tables against the system's iconv, and the conversion commands.
 #include "common/SharedState.h"
 #include "documents/CodePages.h"
+#include "editor/SynChangeBar.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QStringDecoder>
 #include <QTest>
 #include <iconv.h>
+#include <sys/stat.h>
 
 using CodePages::CodePage;
 Q_DECLARE_METATYPE(CodePage)
@@ -140,25 +144,61 @@ private slots:
         QCOMPARE(TestFiles::read(CurrentFile), shown);
     }
 
-    // Without a readable file the editor is emptied and the error report names the file.
-    void missingFile_data()
+    // Without a readable file the report names the file, and the editor, its undo history and
+    // the document's name stay as they were: the file is read before anything changes.
+    void unreadableFileLeavesText_data()
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("no such file") << QStringLiteral("gone.c");
         QTest::newRow("no file open") << QString();
+        QTest::newRow("pipe") << QStringLiteral("pipe.c");
+        QTest::newRow("folder") << QStringLiteral("folder.c");
     }
-    void missingFile()
+    void unreadableFileLeavesText()
     {
         QFETCH(QString, name);
         TavoFixture app;
         CurrentFile = name.isEmpty() ? QString() : app.workDir() + QLatin1Char('/') + name;
+        if (name == QLatin1String("pipe.c"))
+            QVERIFY(::mkfifo(QFile::encodeName(CurrentFile).constData(), 0600) == 0);
+        if (name == QLatin1String("folder.c"))
+            QVERIFY(QDir().mkdir(CurrentFile));
         const QString before = CurrentFile;
-        app.editor()->lines().setText("text\n");
+        SynEditLines &lines = app.editor()->lines();
+        lines.setText("text\n");
+        lines.append("typed");
         trigger(app, "MenuItem26");
         QCOMPARE(app.reports.size(), 1);
-        QVERIFY2(app.reports.first().contains(name), qPrintable(app.reports.first()));
-        QVERIFY(app.editor()->lines().isEmpty());
+        QVERIFY2(app.reports.first().contains(QStringLiteral("«%1»").arg(before)), qPrintable(app.reports.first()));
+        QCOMPARE(lines.text(), QByteArray("text\ntyped\n"));
         QCOMPARE(CurrentFile, before);
+        app.editor()->undo();
+        QCOMPARE(lines.text(), QByteArray("text\n"));
+    }
+
+    // The conversion is one edit: only the lines it changes are marked, the document counts as
+    // changed, and one undo brings back the text that was there, unsaved edits included.
+    void conversionIsOneUndoableEdit()
+    {
+        TavoFixture app;
+        const QByteArray file("int a;\n// \xCF\xF0\xE8\xE2\xE5\xF2\nint b;\n");
+        app.openDocument(app.workDir() + QStringLiteral("/win.c"), file);
+        SynEdit *editor = app.editor();
+        SynEditLines &lines = editor->lines();
+        lines.insert(1, "int x;");
+        const QByteArray edited = lines.text();
+        editor->markSaved();
+        editor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+        trigger(app, "MenuItem27");
+        QCOMPARE(lines.text(), QByteArray("int a;\n// Привет\nint b;\n"));
+        QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0);
+        editor->changeBar().flush();
+        QCOMPARE(editor->changeBar().markOf(0), 0);
+        QCOMPARE(editor->changeBar().markOf(1), SynChangeBar::kModifiedMarker);
+        QCOMPARE(editor->changeBar().markOf(2), 0);
+        QCOMPARE(TestFiles::read(CurrentFile), file);
+        editor->undo();
+        QCOMPARE(lines.text(), edited);
     }
 };
 

@@ -39,6 +39,34 @@ private slots:
         QCOMPARE(b.noLines, noLines);
         QCOMPARE(DocumentText::toFile(b), saved);
     }
+
+    // The part of a buffer that a replacement must touch: whole lines, only those that differ.
+    void changedLines_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QList<qsizetype>>("change"); // from, old end, new end
+        using L = QList<qsizetype>;
+        QTest::newRow("equal") << QByteArray("a\nb") << QByteArray("a\nb") << L{0, 0, 0};
+        QTest::newRow("middle line") << QByteArray("a\nb\nc") << QByteArray("a\nX\nc") << L{2, 3, 3};
+        QTest::newRow("longer middle line") << QByteArray("ab\ncd\nef") << QByteArray("ab\ncXXd\nef") << L{3, 5, 7};
+        QTest::newRow("two lines become one") << QByteArray("a\nx\nb\nc") << QByteArray("a\nY\nc") << L{2, 5, 3};
+        QTest::newRow("last line") << QByteArray("a\nb") << QByteArray("a\nc") << L{2, 3, 3};
+        QTest::newRow("first line") << QByteArray("a\nb") << QByteArray("c\nb") << L{0, 1, 1};
+        QTest::newRow("from nothing") << QByteArray() << QByteArray("a\nb") << L{0, 0, 3};
+        QTest::newRow("to nothing") << QByteArray("a\nb") << QByteArray() << L{0, 3, 0};
+        QTest::newRow("same ends, repeated lines") << QByteArray("x\nx\nx") << QByteArray("x\nx") << L{2, 5, 3};
+    }
+    void changedLines()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QList<qsizetype>, change);
+        const DocumentText::LineChange c = DocumentText::changedLines(before, after);
+        QCOMPARE((QList<qsizetype>{c.from, c.oldTo, c.newTo}), change);
+        QVERIFY(c.from == 0 || before[c.from - 1] == '\n');
+        QCOMPARE(before.left(c.from) + after.mid(c.from, c.newTo - c.from) + before.mid(c.oldTo), after);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDocumentText)

@@ -5,10 +5,98 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Two ordinary users that root can act as: the owner of a shared file and a pupil who saves it.
+constexpr uid_t kOwner = 65533;
+constexpr uid_t kPupil = 65534;
+
+QByteArray nameOf(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// What makes a file the same file to its user, besides its content.
+struct Identity
+{
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+    nlink_t links = 0;
+    QList<std::pair<QByteArray, QByteArray>> attributes;
+    bool operator==(const Identity &) const = default;
+};
+
+Identity identityOf(const QString &path)
+{
+    Identity id;
+    struct stat st;
+    if (::stat(nameOf(path).constData(), &st) != 0)
+        return id;
+    id.uid = st.st_uid;
+    id.gid = st.st_gid;
+    id.mode = st.st_mode & 07777;
+    id.links = st.st_nlink;
+    char names[4096];
+    const ssize_t size = ::listxattr(nameOf(path).constData(), names, sizeof names);
+    for (const QByteArray &name : QByteArray(names, qMax<ssize_t>(size, 0)).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        char value[4096];
+        const ssize_t n = ::getxattr(nameOf(path).constData(), name.constData(), value, sizeof value);
+        id.attributes.append({name, QByteArray(value, qMax<ssize_t>(n, 0))});
+    }
+    std::sort(id.attributes.begin(), id.attributes.end());
+    return id;
+}
+
+// An access ACL that also lets kOwner read and write, in the kernel's binary form
+// (version 2, then tag, permissions and id of each entry, little-endian).
+QByteArray accessAcl()
+{
+    QByteArray acl;
+    const auto put = [&acl](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl.append(char((value >> (8 * i)) & 0xFF));
+    };
+    put(2, 4);
+    const struct
+    {
+        quint16 tag, perm;
+        quint32 id;
+    } entries[] = {{0x01, 6, 0xFFFFFFFF},
+                   {0x02, 6, kOwner},
+                   {0x04, 4, 0xFFFFFFFF},
+                   {0x10, 6, 0xFFFFFFFF},
+                   {0x20, 4, 0xFFFFFFFF}};
+    for (const auto &e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    return acl;
+}
+
+} // namespace
 
 class TestFileIO : public QObject
 {
@@ -70,7 +158,11 @@ private slots:
         QTest::newRow("read pipe") << "read" << path("pipe") << "это не обычный файл";
         QTest::newRow("write into missing folder") << "write" << path("no/such.c") << "нет такого файла или папки";
         QTest::newRow("write over a folder") << "write" << m_dir.path() << "это папка, а не файл";
-        QTest::newRow("write to a full disk") << "write" << "/dev/full" << "на диске нет места";
+        // A device would swallow the text, a pipe would block: neither is written.
+        QTest::newRow("write to a device") << "write"
+                                           << "/dev/full"
+                                           << "это не обычный файл";
+        QTest::newRow("write to a pipe") << "write" << path("pipe") << "это не обычный файл";
         QTest::newRow("enter missing folder") << "cd" << path("nowhere") << "нет такого файла или папки";
     }
     void readWriteFailuresNameFileAndReason()
@@ -89,6 +181,127 @@ private slots:
         });
         QVERIFY2(message.contains(QStringLiteral("«%1»").arg(target)), qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));
+    }
+
+    // Saving keeps the file what it was: its links, owner, group, mode, ACL and extended
+    // attributes; or it fails, says why, and leaves the old content.
+    void saveKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("own file") << "own"
+                                  << "";
+        QTest::newRow("symbolic link") << "symlink"
+                                       << "";
+        QTest::newRow("hard link") << "hardlink"
+                                   << "";
+        QTest::newRow("another user's file, saved by root") << "foreign-root"
+                                                            << "";
+        QTest::newRow("another user's writable file") << "foreign"
+                                                      << "";
+        QTest::newRow("another user's file in a sticky folder") << "sticky"
+                                                                << "";
+        QTest::newRow("longest name") << "longest"
+                                      << "";
+        QTest::newRow("longest name, new file") << "longest-new"
+                                                << "";
+        QTest::newRow("ACL") << "acl"
+                             << "";
+        QTest::newRow("extended attribute") << "xattr"
+                                            << "";
+        QTest::newRow("read-only file") << "readonly"
+                                        << "нет прав доступа";
+        QTest::newRow("full disk") << "full"
+                                   << "на диске нет места";
+        QTest::newRow("full disk, hard link") << "full-hardlink"
+                                              << "на диске нет места";
+    }
+    void saveKeepsTheFile()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, failure);
+        const bool root = ::geteuid() == 0;
+        const bool asOther = setup == "foreign" || setup == "sticky" || setup == "readonly";
+        if ((asOther || setup == "foreign-root" || setup.startsWith("full")) && !root)
+            QSKIP("needs root, to act as two other users or to mount a small file system");
+
+        QTemporaryDir scratch;
+        // Others must be able to pass through to the folder of the file.
+        QVERIFY(::chmod(nameOf(scratch.path()).constData(), 0755) == 0);
+        const QString folder = scratch.path() + QStringLiteral("/f");
+        QVERIFY(QDir().mkdir(folder));
+        QString file = folder + QStringLiteral("/prog.cpp");
+        QString saved = file; // the name given to the save
+        QByteArray newText = "new text\n";
+        const QByteArray oldText = "old text\n";
+
+        auto unmount = qScopeGuard([&] {
+            if (setup.startsWith("full"))
+                ::umount2(nameOf(folder).constData(), MNT_DETACH);
+        });
+        if (setup.startsWith("full")) {
+            if (::mount("tmpfs", nameOf(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+                QSKIP("a small tmpfs cannot be mounted here");
+            newText = QByteArray(1 << 20, 'x');
+        }
+        if (setup.startsWith("longest"))
+            file = saved =
+                folder + QLatin1Char('/') + QString(NAME_MAX - 4, QLatin1Char('n')) + QStringLiteral(".cpp");
+        if (setup != "longest-new")
+            TestFiles::write(file, oldText);
+        QVERIFY(::chmod(nameOf(folder).constData(), setup == "sticky" ? 01777 : 0777) == 0);
+        if (setup == "symlink") {
+            saved = folder + QStringLiteral("/link.cpp");
+            QVERIFY(QFile::link(file, saved));
+        }
+        if (setup == "hardlink" || setup == "full-hardlink")
+            QVERIFY(::link(nameOf(file).constData(),
+                           nameOf(folder + QStringLiteral("/other.cpp")).constData()) == 0);
+        if (setup.startsWith("foreign") || setup == "sticky" || setup == "readonly") {
+            QVERIFY(::chown(nameOf(file).constData(), kOwner, kOwner) == 0);
+            QVERIFY(::chmod(nameOf(file).constData(), setup == "readonly" ? 0444 : 0666) == 0);
+        }
+        if (setup == "acl") {
+            const QByteArray acl = accessAcl();
+            if (::setxattr(nameOf(file).constData(), "system.posix_acl_access", acl.constData(), acl.size(),
+                           0) != 0)
+                QSKIP("this file system keeps no ACLs");
+        }
+        if (setup == "xattr" && ::setxattr(nameOf(file).constData(), "user.tavo", "kept", 4, 0) != 0)
+            QSKIP("this file system keeps no extended attributes");
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const Identity identity = identityOf(file);
+        struct stat st;
+        const ino_t inode = ::stat(nameOf(file).constData(), &st) == 0 ? st.st_ino : 0;
+
+        if (asOther)
+            QVERIFY(::seteuid(kPupil) == 0);
+        const QString message = failureOf([&] { FileIO::writeFile(saved, newText); });
+        if (asOther)
+            QVERIFY(::seteuid(0) == 0);
+
+        if (failure.isEmpty()) {
+            QCOMPARE(message, QString());
+            QVERIFY(TestFiles::read(file) == newText);
+        } else {
+            QVERIFY2(message.contains(QStringLiteral("«%1»: %2").arg(saved, failure)), qPrintable(message));
+            QCOMPARE(TestFiles::read(file), oldText);
+        }
+        if (setup != "longest-new")
+            QVERIFY(identityOf(file) == identity);
+        else
+            QCOMPARE(identityOf(file).mode, mode_t(0666) & ~currentUmask());
+        if (setup == "hardlink")
+            QVERIFY(TestFiles::read(folder + QStringLiteral("/other.cpp")) == newText);
+        if (setup == "foreign" || setup == "sticky" || setup == "hardlink")
+            QCOMPARE(::stat(nameOf(file).constData(), &st) == 0 ? st.st_ino : 0, inode);
+        if (setup == "symlink")
+            QVERIFY(QFileInfo(saved).isSymLink());
+        // No temporary file is left beside it.
+        QStringList after = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        if (setup == "longest-new")
+            after.removeOne(file.section(QLatin1Char('/'), -1));
+        QCOMPARE(after, before);
     }
 
     // A file made read-only is not replaced behind its back: the save fails and says why.

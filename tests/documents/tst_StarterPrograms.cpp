@@ -70,17 +70,34 @@ private slots:
         QVERIFY(CurrentFile.isEmpty());
     }
 
-    // The starter program goes into the open file at the next save.
+    // The starter program replaces the pupil's open file only by the pupil's choice: the first
+    // save shows the save dialog with that name filled in; cancelled, it writes nothing.
+    void createThenSave_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("save") << "MenuItem23";
+        QTest::newRow("compile") << "MenuItem28";
+        QTest::newRow("compile and run script") << "MenuItem29";
+    }
     void createThenSave()
     {
+        QFETCH(QString, command);
         TavoFixture app;
         const QString name = app.workDir() + QStringLiteral("/old.c");
         TestFiles::write(name, "old\n");
         app.dialogs().openAnswers.push_back(name);
         app.trigger("MenuItem22");
         app.trigger("MenuItem21");
+        app.trigger(qPrintable(command));
+        QCOMPARE(app.dialogs().saveProposals, QStringList{name});
+        QCOMPARE(TestFiles::read(name), QByteArray("old\n"));
+        QCOMPARE(CurrentFile, name);
+        // Chosen in the dialog, the name is the document's again, and later saves ask no more.
+        app.dialogs().saveAnswers.push_back(name);
         app.trigger("MenuItem23");
         QCOMPARE(TestFiles::read(name), kCProgram);
+        app.trigger("MenuItem23");
+        QCOMPARE(app.dialogs().saveProposals, QStringList({name, name}));
     }
 
     // Missing first.cpp: created in the program folder with the C++ program, loaded, made

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <sys/stat.h>
 
 class TestMainWindowX11 : public QObject
 {
@@ -55,6 +56,19 @@ private slots:
         auto tavo = X11Session::start(link, {}, elsewhere.path());
         const QString report = X11Session::waitForWindow(QStringLiteral("^Ошибка$"));
         QVERIFY2(!report.isEmpty(), "the unreadable word list beside the target was not reported");
+        X11Session::stop(*tavo);
+    }
+
+    // A pipe named on the command line is refused with the error report, as the open dialog
+    // refuses it; the window comes up and nothing waits for a writer that never comes.
+    void pipeOnCommandLineIsReported()
+    {
+        QTemporaryDir dir;
+        const QString pipe = dir.path() + QStringLiteral("/f.cpp");
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        auto tavo = X11Session::start(QStringLiteral(TAVO_EXE), {pipe}, dir.path());
+        QVERIFY2(!X11Session::waitForWindow(QStringLiteral("^Ошибка$")).isEmpty(), "the pipe was not reported");
+        QVERIFY(!X11Session::waitForWindow(QStringLiteral("^Школьный редактор")).isEmpty());
         X11Session::stop(*tavo);
     }
 };

@@ -50,6 +50,11 @@ public:
         key({QStringLiteral("Up"), QStringLiteral("Return")});
     }
     void save() const { menu(0, 4); }
+    // Takes the name that the save dialog proposes.
+    void acceptProposedName() const { key({QStringLiteral("Return")}); }
+    // Answers "Да" to the question whether to replace the file, by the button's mnemonic
+    // letter, which the question box takes without Alt.
+    void confirmReplace() const { key({QStringLiteral("Cyrillic_de")}); }
 
 private:
     void click(int x, int y, int button) const
@@ -137,8 +142,9 @@ private slots:
         QCOMPARE(waitForContent(path, fileOf(expected)), fileOf(expected));
     }
 
-    // "Создать" in a C file, saved; then first.cpp is created in the program folder, loaded
-    // and becomes the document that a save writes.
+    // "Создать" in a C file, saved through the save dialog, which proposes the file's name and
+    // asks before replacing it; then first.cpp is created in the program folder, loaded and
+    // becomes the document that a save writes.
     void starterPrograms()
     {
         QTemporaryDir work;
@@ -151,6 +157,10 @@ private slots:
 
         tavo.menu(0, 2);
         tavo.save();
+        tavo.acceptProposedName();
+        QThread::msleep(500);
+        QCOMPARE(TestFiles::read(path), QByteArray("old\n"));
+        tavo.confirmReplace();
         QCOMPARE(waitForContent(path, c), c);
 
         const QString first = tavo.programDir() + QStringLiteral("first.cpp");

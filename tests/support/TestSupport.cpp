@@ -34,9 +34,10 @@ std::optional<QString> FakeFileDialogs::open(const QString &filter)
     return take(openAnswers);
 }
 
-std::optional<QString> FakeFileDialogs::save(const QString &filter)
+std::optional<QString> FakeFileDialogs::save(const QString &filter, const QString &proposedName)
 {
     saveFilters << filter;
+    saveProposals << proposedName;
     return take(saveAnswers);
 }
 

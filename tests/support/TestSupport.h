@@ -21,10 +21,11 @@ class FakeFileDialogs : public FileDialogs
 public:
     std::deque<std::optional<QString>> openAnswers, saveAnswers, htmlAnswers;
     QStringList openFilters, saveFilters; // the filter of every dialog shown
+    QStringList saveProposals;            // the name filled in at every save dialog, or ""
     int htmlShown = 0;
 
     std::optional<QString> open(const QString &filter) override;
-    std::optional<QString> save(const QString &filter) override;
+    std::optional<QString> save(const QString &filter, const QString &proposedName) override;
     std::optional<QString> saveHtml() override;
 };
 

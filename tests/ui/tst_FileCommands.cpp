@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QTest>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(SourceKind)
 
@@ -103,20 +105,50 @@ private slots:
         QCOMPARE(CurrentFile, QStringLiteral("prog.c"));
     }
 
-    // A failed open has already named the document and cleared the editor, and is reported.
-    void openMissingFile()
+    // A failed open is reported and changes nothing: the file is read before the editor, its
+    // undo history, the document's name, its extension and the kind are touched.
+    void openFailureKeepsDocument_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "nothing.c"
+                                 << "нет такого файла или папки";
+        QTest::newRow("pipe") << "pipe.c"
+                              << "это не обычный файл";
+        QTest::newRow("device") << "/dev/zero"
+                                << "это не обычный файл";
+        QTest::newRow("folder") << "folder.c"
+                                << "это папка, а не файл";
+    }
+    void openFailureKeepsDocument()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
         TavoFixture app;
-        app.editor()->lines().append("lost");
-        const QString name = app.workDir() + QStringLiteral("/nothing.c");
-        app.dialogs().openAnswers.push_back(name);
+        const QString kept = app.workDir() + QStringLiteral("/kept.cpp");
+        app.openDocument(kept, "loaded\n");
+        app.editor()->lines().append("typed");
+        const QString path = name.startsWith(QLatin1Char('/')) ? name : app.workDir() + QLatin1Char('/') + name;
+        if (name == QLatin1String("pipe.c"))
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        if (name == QLatin1String("folder.c"))
+            QVERIFY(QDir().mkdir(path));
+        app.dialogs().openAnswers.push_back(path);
         app.trigger("MenuItem22");
         QCOMPARE(app.reports.size(), 1);
-        QVERIFY(app.reports.first().contains(name));
-        QCOMPARE(CurrentFile, name);
-        QCOMPARE(FileExt, QStringLiteral(".c"));
-        QCOMPARE(app.form()->sourceKind(), SourceKind::C);
-        QVERIFY(app.editor()->lines().isEmpty());
+        QVERIFY2(app.reports.first().contains(QStringLiteral("«%1»: %2").arg(path, reason)),
+                 qPrintable(app.reports.first()));
+        QCOMPARE(CurrentFile, kept);
+        QCOMPARE(FileExt, QStringLiteral(".cpp"));
+        QCOMPARE(app.form()->sourceKind(), SourceKind::Cpp);
+        QCOMPARE(app.form()->windowTitle(), kept);
+        QCOMPARE(app.editor()->lines().text(), QByteArray("loaded\ntyped\n"));
+        app.editor()->undo();
+        QCOMPARE(app.editor()->lines().text(), QByteArray("loaded\n"));
+        // The next save goes where the document came from, not to the failed name.
+        app.trigger("MenuItem23");
+        QCOMPARE(TestFiles::read(kept), QByteArray("loaded\n"));
+        QVERIFY(app.dialogs().saveFilters.isEmpty());
     }
 
     void saveWithoutLinesDoesNothing()

@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 namespace {
 using Files = QList<std::pair<QString, QByteArray>>;
@@ -74,15 +75,77 @@ private slots:
         QCOMPARE(entries(), (QStringList{"int", "", "for"}));
     }
 
-    // Returning to the window drops unsaved edits: the list is the file again.
-    void activationReloads()
+    // Returning to the window reads the file again only while the list holds no unsaved edits:
+    // words added, deleted or sorted stay until they are saved.
+    void activationKeepsUnsavedEdits_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("edited");
+        QTest::newRow("added") << "Button3" << QStringList{"int", "while"};
+        QTest::newRow("deleted") << "Button4" << QStringList{"while"};
+        QTest::newRow("sorted") << "Button1" << QStringList{"int", "while"};
+    }
+    void activationKeepsUnsavedEdits()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, edited);
+        TavoFixture app({}, Files{{"key_ccpp.ini", "int\n"}});
+        activate();
+        // Unedited, the list follows the file.
+        TestFiles::write(app.programDir() + "key_ccpp.ini", "int\nwhile\n");
+        activate();
+        QCOMPARE(entries(), (QStringList{"int", "while"}));
+        if (edit == QLatin1String("Button3")) {
+            TestFiles::write(app.programDir() + "key_ccpp.ini", "int\n");
+            activate();
+            add("while");
+        } else {
+            Form4->findChild<QListWidget *>("ListBox1")->setCurrentRow(0);
+            press(qPrintable(edit));
+        }
+        TestFiles::write(app.programDir() + "key_ccpp.ini", "other\n");
+        activate();
+        QCOMPARE(entries(), edited);
+        // Saved, the list is the file again, and follows it once more.
+        press("Button2");
+        TestFiles::write(app.programDir() + "key_ccpp.ini", "other\n");
+        activate();
+        QCOMPARE(entries(), QStringList{"other"});
+    }
+
+    // A save that fails is reported, and the activation that follows its report keeps the words.
+    void failedSaveKeepsAddedWords()
     {
         TavoFixture app({}, Files{{"key_ccpp.ini", "int\n"}});
         activate();
         add("while");
+        // Neither the program folder nor the user's own folder takes the list.
+        const QString own = app.userDir() + "/XDG_CONFIG_HOME/tavo";
+        QVERIFY(QDir().mkpath(own));
+        QVERIFY(::chmod(QFile::encodeName(app.userDir()).constData(), 0755) == 0);
+        if (!nobodyCanReach(own))
+            QSKIP("the folders above the test's own are closed to other users");
+        {
+            LockedFolder locked(app.programDir());
+            press("Button2");
+            activate();
+        }
+        QCOMPARE(app.reports.size(), 1);
+        QVERIFY(app.reports.first().contains("key_ccpp.ini"));
         QCOMPARE(entries(), (QStringList{"int", "while"}));
+    }
+
+    // "Выход" that cannot read the file is reported once, not again when its report closes.
+    void failedExitReportedOnce()
+    {
+        TavoFixture app({}, Files{{"key_ccpp.ini", "int\n"}});
+        Form4->show();
         activate();
-        QCOMPARE(entries(), QStringList{"int"});
+        QFile::remove(app.programDir() + "key_ccpp.ini");
+        press("Button5");
+        activate();
+        QCOMPARE(app.reports.size(), 1);
+        QVERIFY(Form4->isVisible());
     }
 
     void sortThenAddInPlace()
@@ -98,7 +161,8 @@ private slots:
         press("Button1"); // again: nothing changes
         QCOMPARE(entries().size(), 4);
         QCOMPARE(TestFiles::read(app.programDir() + "key_ccpp.ini"), QByteArray("b\nA\nc\n"));
-        // The flag stays on: a reload comes sorted.
+        // The flag stays on: a reload, once the edits are saved, comes sorted.
+        press("Button2");
         TestFiles::write(app.programDir() + "key_ccpp.ini", "Zed\napple\n");
         activate();
         QCOMPARE(entries(), (QStringList{"apple", "Zed"}));
@@ -215,12 +279,11 @@ private slots:
         Form4->show();
         activate();
         QFile::remove(app.programDir() + "key_ccpp.ini");
-        add("kept");
         activate();
         activate();
         QCOMPARE(app.reports.size(), 1);
         QVERIFY(app.reports.first().contains("key_ccpp.ini"));
-        QCOMPARE(entries(), (QStringList{"int", "kept"}));
+        QCOMPARE(entries(), QStringList{"int"});
         Form4->hide();
         Form4->show();
         activate();
