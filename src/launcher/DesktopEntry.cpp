@@ -5,7 +5,51 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace DesktopEntry {
+
+QByteArray execValue(const QByteArray &program)
+{
+    // The characters that the desktop-entry rules reserve in an Exec argument: an argument that
+    // holds any of them must stand between double quotes.
+    static const QByteArray reserved = " \t\n\"'\\><~|&;$*?#()`=";
+    QByteArray value = program;
+    if (std::any_of(program.begin(), program.end(), [](char c) { return reserved.contains(c); })) {
+        value = "\"";
+        for (const char c : program) {
+            // Inside the quotes, these four are written with a backslash before them.
+            if (c == '"' || c == '`' || c == '$' || c == '\\')
+                value += '\\';
+            value += c;
+        }
+        value += '"';
+    }
+    // "%" starts a field code; a literal one is doubled.
+    value.replace("%", "%%");
+    // Last the escapes of every string value, so that backslashes and line breaks survive the
+    // file format: one backslash of the quoting above becomes two, which the reader undoes first.
+    QByteArray escaped;
+    for (const char c : value) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
 
 QByteArray text(const QString &dir)
 {
@@ -17,7 +61,7 @@ QByteArray text(const QString &dir)
         "Name[ru]=TAVO",
         "Type=Application",
         "NoDisplay=false",
-        "Exec=" + d + "/tavo",
+        "Exec=" + execValue(d + "/tavo"),
         "Icon=" + d + "/cpp.png",
         "Icon[ru]=" + d + "/cpp.png",
         "Hidden=false",
