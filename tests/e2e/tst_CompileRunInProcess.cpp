@@ -1,15 +1,19 @@
-// Compile, run and the scripts end to end on an X server with the real xterm, gcc and g++.
+// Compile, run and the scripts end to end on an X server with the real xterm, gcc and g++, the
+// editor's windows built inside this test process (tst_CompileRunRealTavo starts build/tavo).
 #include "common/SharedState.h"
-#include "toolchain/ProcessRunner.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"
+#include "toolchain/ProcessRunner.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
@@ -54,11 +58,13 @@ int xdotool(const QStringList &arguments)
 
 } // namespace
 
-class TestCompileRun : public QObject
+class TestCompileRunInProcess : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<TavoFixture> m_f;
+    QTemporaryDir m_pinned; // x-terminal-emulator there is xterm, whatever the system's alternative is
+    QByteArray m_path;
     QList<qint64> m_terminals; // every terminal window started, stopped at the end of the case
 
     void click(const char *button)
@@ -88,12 +94,24 @@ class TestCompileRun : public QObject
         QCOMPARE(xdotool({"key", "Return"}), 0);
     }
 
+    // Presses Enter in the last window, which waits for it, and checks how its command ended.
+    void closeHeldWindow(int code)
+    {
+        typeIntoLastWindow(QString());
+        QVERIFY(m_f->form()->ProcessUTF8_1->waitForExit());
+        QCOMPARE(m_f->form()->ProcessUTF8_1->exitCode(), code);
+    }
+
 private slots:
     void initTestCase()
     {
         QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X server");
         qunsetenv("DESKTOP_SESSION");
+        QVERIFY(QFile::link(QStringLiteral("/usr/bin/xterm"), m_pinned.filePath("x-terminal-emulator")));
+        m_path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_pinned.path()) + ':' + m_path);
     }
+    void cleanupTestCase() { qputenv("PATH", m_path); }
 
     void init() { m_f = std::make_unique<TavoFixture>(); }
 
@@ -146,14 +164,37 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(readOr(dir + "/out.txt"), QByteArray("ran\n"), 30000);
     }
 
-    // Names that a shell would read as commands are only names, in every command.
-    void hostileNames()
+    // Names that a shell would read as commands are only names, in every command and in any
+    // order: run before any compile, a program that cannot be executed, compile, run, both
+    // scripts, and the run script of a header when there is none.
+    void hostileNamesRunNothing_data()
     {
-        const QString dir = m_f->workDir() + "/my \"work\" it's; $(touch PWNED)";
-        const QString source = dir + "/a$(touch PWNED).cpp";
-        const QString program = dir + "/a$(touch PWNED)";
-        open(source, kWriter, SourceKind::Cpp);
+        QTest::addColumn<QString>("name");
+        const char *const names[] = {"x;touch PWNED;",
+                                     "$(touch PWNED)",
+                                     "`touch PWNED`",
+                                     "it's \"q\" ;touch PWNED",
+                                     "a b  c",
+                                     "new\nline",
+                                     "-x"};
+        for (const char *name : names)
+            QTest::newRow(name) << QString::fromUtf8(name);
+    }
+    void hostileNamesRunNothing()
+    {
+        QFETCH(QString, name);
+        const QString dir = m_f->workDir() + "/" + name;
+        const QString program = dir + "/" + name;
+        open(program + ".cpp", kWriter, SourceKind::Cpp);
         m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
+
+        // Nothing to run yet: the window says so and waits for Enter.
+        click("SpeedButton2");
+        closeHeldWindow(127);
+        TestFiles::write(program, "#!/bin/sh\ntouch PWNED\n"); // not executable
+        click("SpeedButton2");
+        closeHeldWindow(126);
+        QVERIFY(QFile::remove(program));
 
         click("SpeedButton1");
         m_f->form()->ProcessUTF8_1->waitForExit();
@@ -166,10 +207,17 @@ private slots:
         click("SpeedButton8");
         QTRY_COMPARE_WITH_TIMEOUT(readOr(dir + "/out.txt"), QByteArray("ran\n"), 60000);
         QVERIFY(isProgram(program));
+        closeHeldWindow(0); // the script's last line waits for Enter
 
         QVERIFY(QFile::remove(dir + "/out.txt"));
         click("SpeedButton11");
         QTRY_COMPARE_WITH_TIMEOUT(readOr(dir + "/out.txt"), QByteArray("ran\n"), 30000);
+        closeHeldWindow(0);
+
+        QVERIFY(QFile::remove(dir + "/run.sh"));
+        m_f->form()->setSourceKind(SourceKind::Header);
+        click("SpeedButton11");
+        closeHeldWindow(127);
 
         for (const QString &where : {dir, m_f->workDir(), QDir::currentPath(), m_f->programDir()})
             QVERIFY2(!QFile::exists(where + "/PWNED"), qPrintable(where));
@@ -198,7 +246,64 @@ private slots:
         QVERIFY(!QFile::exists(dir + "/bad"));
         QVERIFY(helper.waitForFinished(30000));
     }
+
+    // gnome-terminal hands its window to a server; reached as Debian's alternative links it, it
+    // is started so that the compile's wait still lasts until the compiler has finished, and
+    // strip only starts after that. The compiler here takes its time and says when it is done.
+    void clientServerTerminalWaitsForTheCompiler()
+    {
+        QVERIFY2(QFile::exists("/usr/bin/gnome-terminal") && QFile::exists("/usr/bin/dbus-daemon"),
+                 "scripts/deps.sh installs gnome-terminal and dbus-daemon");
+        QProcess bus;
+        bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+        QVERIFY(bus.waitForStarted() && bus.waitForReadyRead(10000));
+        const QByteArray address = bus.readLine().trimmed();
+        const QByteArray savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+        QTemporaryDir tools;
+        const QString log = tools.filePath("passes.log");
+        const QString slowCompiler = QStringLiteral("#!/bin/sh\n"
+                                                    "echo compiler-start >> '%1'\n"
+                                                    "sleep 3\n"
+                                                    "/usr/bin/g++ \"$@\"\n"
+                                                    "status=$?\n"
+                                                    "echo compiler-end >> '%1'\n"
+                                                    "exit $status\n")
+                                         .arg(log);
+        TestFiles::write(tools.filePath("g++"), slowCompiler.toUtf8());
+        TestFiles::write(
+            tools.filePath("strip"),
+            QStringLiteral("#!/bin/sh\necho strip >> '%1'\nexec /usr/bin/strip \"$@\"\n").arg(log).toUtf8());
+        for (const char *tool : {"g++", "strip"})
+            QFile::setPermissions(tools.filePath(tool),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QFile::link("/usr/bin/gnome-terminal.wrapper", tools.filePath("x-terminal-emulator")));
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(tools.path()) + ':' + m_path);
+
+        const QString dir = m_f->workDir() + "/gnome";
+        open(dir + "/slow.cpp", kWriter, SourceKind::Cpp);
+        m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
+        QElapsedTimer clock;
+        clock.start();
+        m_f->trigger("SpeedButton1");
+        const qint64 waited = clock.elapsed();
+        const QByteArray passes = readOr(log);
+        m_f->form()->ProcessUTF8_1->waitForExit();
+
+        qputenv("PATH", savedPath);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
+        bus.terminate();
+        bus.waitForFinished();
+        QCOMPARE(QFileInfo(m_f->form()->ProcessUTF8_1->terminal()).fileName(),
+                 QStringLiteral("gnome-terminal"));
+        QVERIFY2(waited >= 3000, qPrintable(QString::number(waited)));
+        QVERIFY2(passes.startsWith("compiler-start\ncompiler-end\n"), passes.constData());
+        QCOMPARE(readOr(log), QByteArray("compiler-start\ncompiler-end\nstrip\n"));
+        QVERIFY(isProgram(dir + "/slow"));
+    }
 };
 
-QTEST_MAIN(TestCompileRun)
-#include "tst_CompileRun.moc"
+QTEST_MAIN(TestCompileRunInProcess)
+#include "tst_CompileRunInProcess.moc"
