@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 
 namespace {
@@ -223,13 +224,21 @@ private slots:
             QVERIFY2(!QFile::exists(where + "/PWNED"), qPrintable(where));
     }
 
-    // A failed compile keeps its window, with the compiler's messages, until Enter is pressed:
+    // A failed compile keeps its one window, with the compiler's messages, until Enter is pressed:
     // the compile command returns only after a helper has found the window and pressed it.
     void failedCompileWaitsForEnter()
     {
         const QString dir = m_f->workDir() + "/broken";
         open(dir + "/bad.c", "int main(void) { return }\n", SourceKind::C);
-        m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(false);
+        m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
+        m_f->form()->findChild<QCheckBox *>("CheckBox2")->setChecked(true);
+        m_f->form()->show();
+        // The window goes on painting while the compiler's window waits; the document can only be read.
+        bool alive = false;
+        QTimer::singleShot(500, m_f->form(), [&] {
+            m_f->form()->repaint();
+            alive = m_f->editor()->isReadOnly();
+        });
         const QString marker = dir + "/enter-pressed";
         QProcess helper;
         helper.start(
@@ -243,8 +252,14 @@ private slots:
         QVERIFY(helper.waitForStarted());
         click("SpeedButton1");
         QVERIFY(QFile::exists(marker));
+        QVERIFY(alive);
+        QVERIFY(!m_f->editor()->isReadOnly());
+        QCOMPARE(m_f->form()->ProcessUTF8_1->exitCode(), 1);
         QVERIFY(!QFile::exists(dir + "/bad"));
         QVERIFY(helper.waitForFinished(30000));
+        // One window only: no strip or compression window follows the failed compile.
+        QTest::qWait(1500);
+        QVERIFY(xdotool({"search", "--onlyvisible", "--class", "XTerm"}) != 0);
     }
 
     // gnome-terminal hands its window to a server; reached as Debian's alternative links it, it
