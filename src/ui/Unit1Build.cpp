@@ -74,7 +74,7 @@ public:
         m_form.setStatusText(m_commandLine);
     }
 
-    // Waits for the runner's last child; true when it ended with success and the window is open.
+    // Waits for the runner's last child; true when it succeeded and the main window stayed open.
     bool succeeded()
     {
         return m_form.ProcessUTF8_1->waitForExit() && !m_closed && m_form.ProcessUTF8_1->exitCode() == 0;
