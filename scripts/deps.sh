@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that TAVO needs to build, run and test, when any is missing.
+# Installs the Debian 12 packages that TAVO needs to build, run and test, when any is missing
+# (xfonts-base gives xterm the Cyrillic glyphs of its messages; gnome-terminal and dbus-daemon
+# are for the test of a terminal that hands its windows to a server).
 set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6-translations-l10n libqt6svg6
           fonts-liberation gcc binutils bash pkg-config xterm xvfb xauth xdotool x11-utils
-          gnome-terminal dbus-daemon)
+          xfonts-base gnome-terminal dbus-daemon)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
