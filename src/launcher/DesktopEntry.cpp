@@ -9,28 +9,10 @@
 
 namespace DesktopEntry {
 
-QByteArray execValue(const QByteArray &program)
+QByteArray stringValue(const QByteArray &bytes)
 {
-    // The characters that the desktop-entry rules reserve in an Exec argument: an argument that
-    // holds any of them must stand between double quotes.
-    static const QByteArray reserved = " \t\n\"'\\><~|&;$*?#()`=";
-    QByteArray value = program;
-    if (std::any_of(program.begin(), program.end(), [](char c) { return reserved.contains(c); })) {
-        value = "\"";
-        for (const char c : program) {
-            // Inside the quotes, these four are written with a backslash before them.
-            if (c == '"' || c == '`' || c == '$' || c == '\\')
-                value += '\\';
-            value += c;
-        }
-        value += '"';
-    }
-    // "%" starts a field code; a literal one is doubled.
-    value.replace("%", "%%");
-    // Last the escapes of every string value, so that backslashes and line breaks survive the
-    // file format: one backslash of the quoting above becomes two, which the reader undoes first.
     QByteArray escaped;
-    for (const char c : value) {
+    for (const char c : bytes) {
         switch (c) {
         case '\\':
             escaped += "\\\\";
@@ -51,9 +33,33 @@ QByteArray execValue(const QByteArray &program)
     return escaped;
 }
 
+QByteArray execValue(const QByteArray &program)
+{
+    // The characters that the desktop-entry rules reserve in an Exec argument: an argument that
+    // holds any of them must stand between double quotes.
+    static const QByteArray reserved = " \t\n\"'\\><~|&;$*?#()`=";
+    QByteArray value = program;
+    if (std::any_of(program.begin(), program.end(), [](char c) { return reserved.contains(c); })) {
+        value = "\"";
+        for (const char c : program) {
+            // Inside the quotes, these four are written with a backslash before them.
+            if (c == '"' || c == '`' || c == '$' || c == '\\')
+                value += '\\';
+            value += c;
+        }
+        value += '"';
+    }
+    // "%" starts a field code; a literal one is doubled.
+    value.replace("%", "%%");
+    // Last the escapes of every string value: one backslash of the quoting above becomes two,
+    // which the reader undoes first.
+    return stringValue(value);
+}
+
 QByteArray text(const QString &dir)
 {
-    // The name as the file system spells it, unquoted and unescaped, spaces and all.
+    // The name as the file system spells it, spaces and all; only a backslash or a control
+    // character, which would break the line or be read as an escape, is escaped.
     const QByteArray d = QFile::encodeName(dir);
     const QByteArray lines[] = {
         "[Desktop Entry]",
@@ -62,10 +68,10 @@ QByteArray text(const QString &dir)
         "Type=Application",
         "NoDisplay=false",
         "Exec=" + execValue(d + "/tavo"),
-        "Icon=" + d + "/cpp.png",
-        "Icon[ru]=" + d + "/cpp.png",
+        "Icon=" + stringValue(d + "/cpp.png"),
+        "Icon[ru]=" + stringValue(d + "/cpp.png"),
         "Hidden=false",
-        "Path=" + d + "/",
+        "Path=" + stringValue(d + "/"),
         "Terminal=false",
         "StartupNotify=false",
         "Categories=Application;Development",

@@ -42,6 +42,11 @@ private slots:
                    "Exec=\"/home/ученик/Мои программы/tavo\"\nIcon=/home/ученик/Мои программы/cpp.png\n"
                    "Icon[ru]=/home/ученик/Мои программы/cpp.png\nHidden=false\n"
                    "Path=/home/ученик/Мои программы/\n");
+        // A backslash would be read as an escape (a "\\s" as a space) in every line: escaped.
+        QTest::newRow("backslash in the folder")
+            << QStringLiteral("/opt/b\\sl")
+            << QByteArray("Exec=\"/opt/b\\\\\\\\sl/tavo\"\nIcon=/opt/b\\\\sl/cpp.png\n"
+                          "Icon[ru]=/opt/b\\\\sl/cpp.png\nHidden=false\nPath=/opt/b\\\\sl/\n");
         QTest::newRow("root folder")
             << "" << QByteArray("Exec=/tavo\nIcon=/cpp.png\nIcon[ru]=/cpp.png\nHidden=false\nPath=/\n");
     }
