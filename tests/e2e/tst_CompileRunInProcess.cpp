@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <Qsci/qsciscintillabase.h>
 #include <csignal>
 
 namespace {
@@ -229,15 +230,30 @@ private slots:
     void failedCompileWaitsForEnter()
     {
         const QString dir = m_f->workDir() + "/broken";
-        open(dir + "/bad.c", "int main(void) { return }\n", SourceKind::C);
+        QByteArray text = "int main(void) { return }\n";
+        for (int i = 0; i < 200; ++i)
+            text += "/* line " + QByteArray::number(i) + " */\n";
+        open(dir + "/bad.c", text, SourceKind::C);
         m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
         m_f->form()->findChild<QCheckBox *>("CheckBox2")->setChecked(true);
+        m_f->form()->resize(800, 600);
         m_f->form()->show();
-        // The window goes on painting while the compiler's window waits; the document can only be read.
-        bool alive = false;
-        QTimer::singleShot(500, m_f->form(), [&] {
-            m_f->form()->repaint();
-            alive = m_f->editor()->isReadOnly();
+        QVERIFY(QTest::qWaitForWindowExposed(m_f->form()));
+        // While the compiler's window waits, the editor takes the mouse wheel and repaints; the
+        // document can only be read.
+        bool readOnly = false;
+        long firstLine = 0;
+        QTimer::singleShot(400, m_f->form(), [&] {
+            readOnly = m_f->editor()->isReadOnly();
+            // Low and to the right, clear of the terminal window, which opens in the top left corner.
+            const QRect area = m_f->editor()->rect();
+            const QPoint centre =
+                m_f->editor()->mapToGlobal(QPoint(area.width() * 3 / 4, area.height() * 3 / 4));
+            QProcess::startDetached("xdotool", {"mousemove", QString::number(centre.x()),
+                                                QString::number(centre.y()), "click", "--repeat", "5", "5"});
+        });
+        QTimer::singleShot(1800, m_f->form(), [&] {
+            firstLine = m_f->editor()->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
         });
         const QString marker = dir + "/enter-pressed";
         QProcess helper;
@@ -246,13 +262,14 @@ private slots:
             {"-c",
              "for i in $(seq 240); do"
              "  w=$(xdotool search --onlyvisible --class XTerm | head -n 1);"
-             "  if [ -n \"$w\" ]; then sleep 1; : > \"$1\"; xdotool windowfocus --sync \"$w\" key Return;"
+             "  if [ -n \"$w\" ]; then sleep 3; : > \"$1\"; xdotool windowfocus --sync \"$w\" key Return;"
              "  exit 0; fi; sleep 0.25; done; exit 1",
              "helper", marker});
         QVERIFY(helper.waitForStarted());
         click("SpeedButton1");
         QVERIFY(QFile::exists(marker));
-        QVERIFY(alive);
+        QVERIFY(readOnly);
+        QVERIFY2(firstLine > 0, "the editor did not scroll during the wait");
         QVERIFY(!m_f->editor()->isReadOnly());
         QCOMPARE(m_f->form()->ProcessUTF8_1->exitCode(), 1);
         QVERIFY(!QFile::exists(dir + "/bad"));
