@@ -148,6 +148,10 @@ bool ProcessRunner::waitForExit()
 {
     if (m_pid == 0 || m_exitCode)
         return true;
+    if (!m_lastEnded && m_console == Console::None && m_last) {
+        // A child without a window (chmod) ends at once; no other command may run meanwhile.
+        m_last->waitForFinished(-1);
+    }
     if (!m_lastEnded) {
         // A local loop, not a blocking call: the editor repaints and scrolls meanwhile. It ends
         // when the child does, when stopWaiting is called, or when the application quits.

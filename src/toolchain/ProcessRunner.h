@@ -29,9 +29,10 @@ public:
     // Splits the command line into words and starts the child; returns as soon as it exists.
     // Throws TavoError when the program or the terminal cannot be found or started.
     void start(Hold hold = Hold::Never);
-    // Waits until the last started child has exited, with the event loop running so that the
-    // windows keep painting; returns at once when there is none. False when the wait was given
-    // up (stopWaiting, or the application quitting) before the child ended.
+    // Waits until the last started child has exited: a terminal window's with the event loop
+    // running, so that the editor keeps painting; a plain child's (chmod) at once. Returns at
+    // once when there is none; false when the wait was given up (stopWaiting, or the
+    // application quitting) before the child ended.
     bool waitForExit();
     // Ends a wait in progress; the child goes on by itself.
     void stopWaiting();
