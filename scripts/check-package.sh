@@ -8,6 +8,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 [ "$(id -u)" -eq 0 ] || { echo "run as root on a throwaway system" >&2; exit 2; }
 
+"$here/scripts/deps.sh" --tests
 "$here/scripts/package.sh"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$here"/tavo_*_amd64.deb >/dev/null
 # A system made in a private folder (a chroot) may keep its root folder closed to other users.

@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that TAVO needs to build, run and test, when any is missing;
-# with --package also those that build and check the Debian package.
+# Installs the Debian 12 packages that TAVO needs to build and run, when any is missing; with
+# --tests also those of its tests, with --package those that build and check the Debian package.
 set -euo pipefail
+# xterm is the terminal of last resort; xfonts-base gives it the Cyrillic glyphs of our messages.
 packages=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6-translations-l10n libqt6svg6
-          fonts-liberation gcc binutils bash pkg-config xterm xvfb xauth xdotool x11-utils)
-[ "${1:-}" = --package ] && packages+=(dpkg-dev file lintian)
+          fonts-liberation gcc binutils bash pkg-config xterm xfonts-base)
+for option in "$@"; do
+  case "$option" in
+    # An X server and its tools for the end-to-end tests; gnome-terminal and dbus-daemon for the
+    # test of a terminal that hands its windows to a server.
+    --tests) packages+=(xvfb xauth xdotool x11-utils gnome-terminal dbus-daemon) ;;
+    --package) packages+=(dpkg-dev file lintian) ;;
+    *) echo "deps.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

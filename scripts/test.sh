@@ -3,7 +3,7 @@
 # a real X server get an Xvfb of their own when no display is given.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/deps.sh"
+"$here/scripts/deps.sh" --tests
 "$here/scripts/build.sh"
 cd "$here/build"
 

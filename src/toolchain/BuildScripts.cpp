@@ -48,10 +48,17 @@ QString shellWord(const QString &name)
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
+// A file name as a tool's argument: a name that starts with "-" would be read as an option.
+static QString argumentWord(const QString &name)
+{
+    return shellWord(name.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + name : name);
+}
+
 QByteArray compileRun(const BuildSettings &s)
 {
     const bool c = s.language == Language::C;
     const QString base = shellWord(s.baseName);
+    const QString baseArgument = argumentWord(s.baseName);
     QStringList lines{
         kShebang,
         QString(),
@@ -62,15 +69,15 @@ QByteArray compileRun(const BuildSettings &s)
         kRule,
         kCompiling,
         kBlank,
-        (c ? QStringLiteral("gcc  ") : QStringLiteral("g++  ")) + shellWord(s.sourceName) +
-            QStringLiteral(" -o ") + base + QLatin1Char(' ') + s.gtkFlags,
+        (c ? QStringLiteral("gcc  ") : QStringLiteral("g++  ")) + argumentWord(s.sourceName) +
+            QStringLiteral(" -o ") + baseArgument + QLatin1Char(' ') + s.gtkFlags,
         kBlank,
     };
     if (s.strip)
-        lines << QStringLiteral("strip ") + base;
+        lines << QStringLiteral("strip ") + baseArgument;
     lines << kBlank;
     if (s.compress)
-        lines << shellWord(s.programDir) + QStringLiteral("upx ") + base;
+        lines << shellWord(s.programDir) + QStringLiteral("upx ") + baseArgument;
     lines << kBlank << kCompiled << kBlank << kBlank << kRunning << kBlank << QStringLiteral("./") + base
           << kBlank << kFinished << kBlank << kWait;
     return joined(lines);

@@ -31,22 +31,28 @@ QString word(const QString &name)
     return name;
 }
 
+QString argument(const QString &name)
+{
+    // A tool reads a word that starts with "-" as one of its options; "./" makes it a file again.
+    return word(name.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + name : name);
+}
+
 QString compile(Language language, const QString &sourceName, const QString &baseName)
 {
     const QString compiler = language == Language::C ? QStringLiteral("gcc -w ") : QStringLiteral("g++ ");
-    return compiler + word(sourceName) + QStringLiteral(" -o ") + word(baseName);
+    return compiler + argument(sourceName) + QStringLiteral(" -o ") + argument(baseName);
 }
 
 QString strip(const QString &baseName)
 {
-    return QStringLiteral("strip ") + word(baseName);
+    return QStringLiteral("strip ") + argument(baseName);
 }
 
 QString compress(Language language, const QString &baseName, const QString &programDir)
 {
     if (language == Language::C)
-        return QStringLiteral("upx ") + word(baseName);
-    return quoted(programDir + QStringLiteral("upx")) + QLatin1Char(' ') + word(baseName);
+        return QStringLiteral("upx ") + argument(baseName);
+    return quoted(programDir + QStringLiteral("upx")) + QLatin1Char(' ') + argument(baseName);
 }
 
 QString run(const QString &workingDirectory, const QString &baseName)

@@ -11,6 +11,9 @@ namespace CommandLines {
 // then it is quoted so that the splitter keeps it one word and the quotes come off again.
 QString word(const QString &name);
 
+// A file name as a tool's argument: as word(), with "./" before a name that starts with "-".
+QString argument(const QString &name);
+
 // Text between quotes that the runner removes: double quotes, or single ones around a stretch
 // that holds a double quote.
 QString quoted(const QString &text);

@@ -5,9 +5,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
+class QEventLoop;
 class QProcess;
+class QTemporaryDir;
 
 class ProcessRunner : public QObject
 {
@@ -26,23 +29,40 @@ public:
     // Splits the command line into words and starts the child; returns as soon as it exists.
     // Throws TavoError when the program or the terminal cannot be found or started.
     void start(Hold hold = Hold::Never);
-    // Blocks until the last started child has exited; returns at once when there is none.
-    void waitForExit();
+    // Waits until the last started child has exited: a terminal window's with the event loop
+    // running, so that the editor keeps painting; a plain child's (chmod) at once. Returns at
+    // once when there is none; false when the wait was given up (stopWaiting, or the
+    // application quitting) before the child ended.
+    bool waitForExit();
+    // Ends a wait in progress; the child goes on by itself.
+    void stopWaiting();
+    bool isWaiting() const { return m_waitLoop != nullptr; }
 
     // The last started child's process id; 0 before the first start.
     qint64 processId() const { return m_pid; }
-    // The exit code that the last wait recorded.
+    // The exit code that the last wait recorded. For a command held on failure in a terminal it
+    // is the command's own code (terminals do not pass it on); -1 when it never ended.
     std::optional<int> exitCode() const { return m_exitCode; }
-    // The terminal program in use; empty until one has been found.
+    // The terminal program in use, its links followed; empty until one has been found.
     QString terminal() const { return m_terminal; }
+    // Whether a terminal program can be found; looks for one while none has been found.
+    bool hasTerminal();
 
-    // Words that run the given ones and, when they fail, keep the window open until Enter.
-    static QStringList holdingOnFailure(const QStringList &words);
+    // Words that run the given ones exactly as they are: no shell reads them as text, whatever
+    // they hold, and a terminal gets more than one word (xterm hands a single one to a shell).
+    static QStringList runningAsGiven(const QStringList &words);
+    // Words that run the given ones, write their exit code to statusFile and, when they fail,
+    // keep the window open until Enter.
+    static QStringList holdingOnFailure(const QStringList &words, const QString &statusFile);
+
+signals:
+    void lastFinished();
 
 private:
     // The program and arguments that start() gives the system for the current command line.
-    std::pair<QString, QStringList> programAndArguments(Hold hold);
+    std::pair<QString, QStringList> programAndArguments(Hold hold, const QString &statusFile);
     QString terminalProgram();
+    QString nextStatusFile();
 
     Console m_console;
     QString m_commandLine;
@@ -50,5 +70,11 @@ private:
     QString m_terminal;
     QPointer<QProcess> m_last;
     qint64 m_pid = 0;
+    bool m_lastEnded = false;
+    int m_lastCode = -1;
+    QString m_statusFile;
     std::optional<int> m_exitCode;
+    QEventLoop *m_waitLoop = nullptr;
+    std::unique_ptr<QTemporaryDir> m_statusDir;
+    int m_starts = 0;
 };

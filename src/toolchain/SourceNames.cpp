@@ -48,4 +48,14 @@ QString baseName(const QString &sourceName, Language language)
     return QString::fromUtf8(bytes.left(keep));
 }
 
+QString refusal(const QString &path)
+{
+    const QString ownName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!ownName.contains(QLatin1Char('\\')))
+        return {};
+    return QStringLiteral("Имя файла «%1» содержит обратную косую черту «\\», и программа из него не "
+                          "собирается и не запускается. Сохраните файл под именем без этого знака.")
+        .arg(ownName);
+}
+
 } // namespace SourceNames

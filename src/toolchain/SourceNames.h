@@ -20,4 +20,9 @@ int cutFor(Language language);
 // that the cut would split in two is dropped whole, as a file name cannot hold half of one.
 QString baseName(const QString &sourceName, Language language);
 
+// Why the build and run commands refuse the document, in Russian; empty when they accept it. A
+// file whose own name holds a backslash is refused: the commands would take the part before it for a
+// folder and build another file.
+QString refusal(const QString &path);
+
 } // namespace SourceNames

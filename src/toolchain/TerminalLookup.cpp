@@ -6,6 +6,31 @@
 #include <QFileInfo>
 
 namespace TerminalLookup {
+namespace {
+
+struct Form
+{
+    const char *name;
+    QStringList options;
+};
+
+// Each one from its manual page: the options before an argument list that the terminal runs as
+// given, in a process that lasts as long as the command. Without "--wait", "--disable-factory",
+// "--disable-server", "--nofork", "--no-dbus" or "--new-process" these pass the window to a
+// running instance and return at once, so a wait for the compile would not wait for it.
+const Form kForms[] = {
+    {"gnome-terminal", {QStringLiteral("--wait"), QStringLiteral("--")}},
+    {"mate-terminal", {QStringLiteral("--disable-factory"), QStringLiteral("-x")}},
+    {"xfce4-terminal", {QStringLiteral("--disable-server"), QStringLiteral("-x")}},
+    {"konsole", {QStringLiteral("--nofork"), QStringLiteral("-e")}},
+    {"terminator", {QStringLiteral("--no-dbus"), QStringLiteral("-x")}},
+    {"tilix", {QStringLiteral("--new-process"), QStringLiteral("-e")}},
+    // kitty runs the words that follow its options; without --single-instance it is its own process.
+    {"kitty", {}},
+    {"alacritty", {QStringLiteral("-e")}},
+};
+
+} // namespace
 
 QStringList candidates(const QString &desktopSession)
 {
@@ -32,15 +57,28 @@ QString find(const QString &desktopSession, const QString &pathVariable)
     return {};
 }
 
+QString realProgram(const QString &executable)
+{
+    const QString real = QFileInfo(executable).canonicalFilePath();
+    if (real.isEmpty())
+        return {};
+    // The wrappers turn xterm's options into the terminal's own and may not keep a word list
+    // intact; the terminal beside them is started directly instead.
+    const QLatin1String suffix(".wrapper");
+    if (real.endsWith(suffix)) {
+        const QFileInfo wrapped(real.chopped(suffix.size()));
+        if (wrapped.isFile() && wrapped.isExecutable())
+            return wrapped.canonicalFilePath();
+    }
+    return real;
+}
+
 QStringList arguments(const QString &terminal, const QStringList &words)
 {
-    // These two hand the window to a server and return at once unless told to stay until the
-    // command ends; without that, a wait for the compile would not wait for it.
     const QString name = QFileInfo(terminal).fileName();
-    if (name == QLatin1String("gnome-terminal"))
-        return QStringList{QStringLiteral("--wait"), QStringLiteral("--")} + words;
-    if (name == QLatin1String("xfce4-terminal"))
-        return QStringList{QStringLiteral("--disable-server"), QStringLiteral("-x")} + words;
+    for (const Form &form : kForms)
+        if (name == QLatin1String(form.name))
+            return form.options + words;
     return QStringList{QStringLiteral("-e")} + words;
 }
 

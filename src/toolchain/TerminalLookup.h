@@ -12,9 +12,14 @@ QStringList candidates(const QString &desktopSession);
 // The first candidate found on pathVariable; empty when there is none.
 QString find(const QString &desktopSession, const QString &pathVariable);
 
+// The program that really runs for an executable found on the search path: its links followed
+// (x-terminal-emulator is usually a chain of them), and a Debian ".wrapper" script replaced by
+// the terminal it wraps, whose own options are then used. Empty when the file does not exist.
+QString realProgram(const QString &executable);
+
 // The terminal's arguments that make it run words as a program and its arguments, each word
-// one argument: "-e" for most, "--wait --" for gnome-terminal, "--disable-server -x" for
-// xfce4-terminal (both of which would otherwise return before the command has ended).
+// one argument, and stay until that program has ended; chosen by the program's file name.
+// Terminals that hand windows to a server are told not to; an unknown one gets "-e".
 QStringList arguments(const QString &terminal, const QStringList &words);
 
 } // namespace TerminalLookup

@@ -4,19 +4,26 @@
 
 #include "common/SharedState.h"
 #include "common/TavoError.h"
+#include "documents/FileIO.h"
+#include "editor/SynEdit.h"
+#include "editor/SynEditLines.h"
 #include "toolchain/BuildScripts.h"
 #include "toolchain/CommandLines.h"
 #include "toolchain/OutputGuard.h"
 #include "toolchain/ProcessRunner.h"
 #include "toolchain/SourceNames.h"
-#include "documents/FileIO.h"
-#include "editor/SynEdit.h"
-#include "editor/SynEditLines.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDir>
-#include <QStatusBar>
+#include <QEvent>
+#include <QPointer>
 
 namespace {
+
+const QString kNoTerminal =
+    QStringLiteral("Не найдена программа терминала, в окне которой идёт компиляция и работает программа. "
+                   "Установите xterm (sudo apt install xterm) и повторите.");
 
 void enterSourceDirectory()
 {
@@ -26,38 +33,110 @@ void enterSourceDirectory()
         FileIO::changeDirectory(dir);
 }
 
-// The compile and its optional strip and compression passes, each in its own window.
+// While a pass runs in its window the editor can still be read, scrolled and copied from, but
+// nothing that would start, save or change the document can be chosen; the status line says so.
+// Closing the main window ends the wait: the pass goes on in its own window and nothing follows.
+class PassWait : public QObject
+{
+public:
+    PassWait(TForm1 &form, const QString &commandLine) : m_form(form), m_commandLine(commandLine)
+    {
+        // Reading the document and the font size stay available.
+        static const QStringList kReadOnly = {"MenuItem36", "MenuItem4",  "MenuItem41", "MenuItem6",
+                                              "MenuItem42", "MenuItem43", "Button2",    "Button3"};
+        const auto disable = [this](QObject *command) {
+            if (kReadOnly.contains(command->objectName()))
+                return;
+            m_disabled << command;
+        };
+        for (QAction *action : form.findChildren<QAction *>())
+            if (action->isEnabled() && !action->isSeparator() && !action->menu())
+                disable(action);
+        for (QAbstractButton *button : form.findChildren<QAbstractButton *>())
+            if (button->isEnabled())
+                disable(button);
+        for (const QPointer<QObject> &command : m_disabled)
+            command->setProperty("enabled", false);
+        m_wasReadOnly = form.editor()->isReadOnly();
+        form.editor()->setReadOnly(true);
+        form.setStatusText(commandLine +
+                           QStringLiteral("   — идёт в окне терминала; пока оно не закроется, "
+                                          "компиляция, запуск, сохранение и правка недоступны"));
+        form.installEventFilter(this);
+    }
+    ~PassWait() override
+    {
+        m_form.removeEventFilter(this);
+        for (const QPointer<QObject> &command : m_disabled)
+            if (command)
+                command->setProperty("enabled", true);
+        m_form.editor()->setReadOnly(m_wasReadOnly);
+        m_form.setStatusText(m_commandLine);
+    }
+
+    // Waits for the runner's last child; true when it succeeded and the main window stayed open.
+    bool succeeded()
+    {
+        return m_form.ProcessUTF8_1->waitForExit() && !m_closed && m_form.ProcessUTF8_1->exitCode() == 0;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_form && event->type() == QEvent::Close) {
+            m_closed = true;
+            m_form.ProcessUTF8_1->stopWaiting();
+        }
+        return false;
+    }
+
+private:
+    TForm1 &m_form;
+    QString m_commandLine;
+    QList<QPointer<QObject>> m_disabled;
+    bool m_wasReadOnly = false;
+    bool m_closed = false;
+};
+
+// The compile and its optional strip and compression passes, each in its own window. A pass
+// that failed ends the command: its window, held open with the messages, is the only one.
 void compile(TForm1 &form, Language language, bool strip, bool compress)
 {
     // A name the pupil has not confirmed is asked for before anything uses it.
     if (!form.confirmDocumentName())
         return;
+    if (const QString refusal = SourceNames::refusal(CurrentFile); !refusal.isEmpty()) {
+        form.setStatusText(refusal);
+        return;
+    }
+    if (!form.ProcessUTF8_1->hasTerminal()) {
+        form.setStatusText(kNoTerminal);
+        return;
+    }
     enterSourceDirectory();
     const QString source = SourceNames::sourceName(CurrentFile);
     SaveCurrentFile();
     const QString base = SourceNames::baseName(source, language);
-    const QString refusal = OutputGuard::refusal(source, base, OutputGuard::probe(base));
-    if (!refusal.isEmpty()) {
+    if (const QString refusal = OutputGuard::refusal(source, base, OutputGuard::probe(base));
+        !refusal.isEmpty()) {
         form.setStatusText(refusal);
         return;
     }
 
     const QString line = CommandLines::compile(language, source, base);
     form.setStatusText(line);
-    // The wait below holds the event loop; the pupil still sees what is being compiled.
-    if (auto *bar = form.findChild<QStatusBar *>(QStringLiteral("StatusBar1")))
-        bar->repaint();
     form.ProcessUTF8_1->setCommandLine(line);
     form.ProcessUTF8_1->start(ProcessRunner::Hold::OnFailure);
-    form.ProcessUTF8_1->waitForExit();
+    if (!PassWait(form, line).succeeded())
+        return;
     // Each pass rewrites the program the one before left, so it waits for that one to end.
     if (strip) {
-        form.ProcessUTF8_1->waitForExit();
         form.ProcessUTF8_1->setCommandLine(CommandLines::strip(base));
         form.ProcessUTF8_1->start(ProcessRunner::Hold::OnFailure);
     }
     if (compress) {
-        form.ProcessUTF8_1->waitForExit();
+        if (strip && !PassWait(form, line).succeeded())
+            return;
         form.ProcessUTF8_1->setCommandLine(CommandLines::compress(language, base, ProgramDir));
         form.ProcessUTF8_1->start(ProcessRunner::Hold::OnFailure);
     }
@@ -72,6 +151,10 @@ void startScript(TForm1 &form, Writer writeC, Writer writeCpp, const QString &sc
         return;
     if (!form.confirmDocumentName())
         return;
+    if (const QString refusal = SourceNames::refusal(CurrentFile); !refusal.isEmpty()) {
+        form.setStatusText(refusal);
+        return;
+    }
     for (ProcessRunner *runner : {form.ProcessUTF8_1, form.ProcessUTF8_2}) {
         runner->clearParameters();
         runner->setCommandLine(QString());
@@ -91,7 +174,8 @@ void startScript(TForm1 &form, Writer writeC, Writer writeCpp, const QString &sc
     const QString line = CommandLines::startScript(QDir::currentPath(), scriptName);
     form.setStatusText(line);
     form.ProcessUTF8_1->setCommandLine(line);
-    form.ProcessUTF8_1->start();
+    // A missing script (the header kind with none written before) shows why in a held window.
+    form.ProcessUTF8_1->start(ProcessRunner::Hold::OnFailure);
 }
 
 void writeBuildScript(Language language, bool strip, bool compress)
@@ -127,13 +211,10 @@ void writeRunScript(Language language)
 
 void TForm1::SpeedButton1Click()
 {
-    // A compile that cannot go on simply stops; the pupil sees its terminal window or nothing.
-    ErrorReport::guarded(ErrorReport::Guard::Silent, [this] {
-        if (sourceKind() == SourceKind::C)
-            CompileC();
-        if (sourceKind() == SourceKind::Cpp)
-            CompileCpp();
-    });
+    if (sourceKind() == SourceKind::C)
+        CompileC();
+    if (sourceKind() == SourceKind::Cpp)
+        CompileCpp();
 }
 
 void TForm1::CompileC()
@@ -148,7 +229,7 @@ void TForm1::CompileCpp()
 
 void TForm1::SpeedButton2Click()
 {
-    ErrorReport::guarded(ErrorReport::Guard::Silent, [this] { RunProgram(); });
+    RunProgram();
 }
 
 void TForm1::RunProgram()
@@ -156,6 +237,14 @@ void TForm1::RunProgram()
     // A header has no program of its own to run.
     if (sourceKind() == SourceKind::Header)
         return;
+    if (const QString refusal = SourceNames::refusal(CurrentFile); !refusal.isEmpty()) {
+        setStatusText(refusal);
+        return;
+    }
+    if (!ProcessUTF8_1->hasTerminal()) {
+        setStatusText(kNoTerminal);
+        return;
+    }
     ProcessUTF8_1->clearParameters();
     ProcessUTF8_1->setCommandLine(QString());
     enterSourceDirectory();
@@ -164,7 +253,8 @@ void TForm1::RunProgram()
     const QString line = CommandLines::run(QDir::currentPath(), base);
     setStatusText(line);
     ProcessUTF8_1->setCommandLine(line);
-    ProcessUTF8_1->start();
+    // A program that is missing, cannot run or fails keeps its window, with the reason, until Enter.
+    ProcessUTF8_1->start(ProcessRunner::Hold::OnFailure);
 }
 
 void TForm1::SpeedButton8Click()

@@ -2,6 +2,7 @@
 // reached through its menus with the mouse and keyboard as a pupil would.
 #include "documents/Snippets.h"
 #include "documents/StarterPrograms.h"
+#include "support/RealTavo.h"
 #include "support/TestSupport.h"
 #include "support/X11Session.h"
 
@@ -13,67 +14,6 @@
 #include <QThread>
 
 namespace {
-
-// The real program in a program folder of its own, so that first.cpp lands there.
-class Tavo
-{
-public:
-    explicit Tavo(const QString &document)
-    {
-        const QString exe = m_programDir.path() + QStringLiteral("/tavo");
-        QFile::copy(QStringLiteral(TAVO_EXE), exe);
-        QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::copy(QStringLiteral(TAVO_SOURCE_DIR "/resources/key_ccpp.ini"),
-                    programDir() + QStringLiteral("key_ccpp.ini"));
-        m_process = X11Session::start(exe, {document}, QFileInfo(document).path());
-        m_window = X11Session::waitForWindow(QLatin1Char('^') + QRegularExpression::escape(document) +
-                                             QLatin1Char('$'));
-    }
-    ~Tavo() { X11Session::stop(*m_process); }
-
-    bool started() const { return !m_window.isEmpty(); }
-    QString programDir() const { return m_programDir.path() + QLatin1Char('/'); }
-
-    // Opens the menu that lies `right` titles after "Файл" and picks its item number `down`.
-    void menu(int right, int down) const
-    {
-        click(20, 8, 1);
-        QStringList keys(right, QStringLiteral("Right"));
-        // A menu reached with Right opens with its first item already chosen.
-        keys += QStringList(right > 0 ? down - 1 : down, QStringLiteral("Down"));
-        key(keys + QStringList{QStringLiteral("Return")});
-    }
-    // The editor's pop-up menu; its last item keeps the program's window open.
-    void popupLastItem() const
-    {
-        click(400, 120, 3);
-        key({QStringLiteral("Up"), QStringLiteral("Return")});
-    }
-    void save() const { menu(0, 4); }
-    // Takes the name that the save dialog proposes.
-    void acceptProposedName() const { key({QStringLiteral("Return")}); }
-    // Answers "Да" to the question whether to replace the file, by the button's mnemonic
-    // letter, which the question box takes without Alt.
-    void confirmReplace() const { key({QStringLiteral("Cyrillic_de")}); }
-
-private:
-    void click(int x, int y, int button) const
-    {
-        run({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QString::number(x),
-             QString::number(y), QStringLiteral("click"), QString::number(button)});
-        QThread::msleep(300);
-    }
-    void key(const QStringList &keys) const
-    {
-        run(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + keys);
-        QThread::msleep(300);
-    }
-    static void run(const QStringList &arguments) { QProcess::execute(QStringLiteral("xdotool"), arguments); }
-
-    QTemporaryDir m_programDir;
-    std::unique_ptr<QProcess> m_process;
-    QString m_window;
-};
 
 // The file's bytes once they equal `expected`, or what it holds after a few seconds.
 QByteArray waitForContent(const QString &path, const QByteArray &expected)
@@ -125,7 +65,7 @@ private slots:
         QTemporaryDir work;
         const QString path = work.path() + QLatin1Char('/') + name;
         TestFiles::write(path, "A\nB\n");
-        Tavo tavo(path);
+        RealTavo tavo(path);
         QVERIFY(tavo.started());
 
         QByteArrayList expected{"A"};
@@ -150,7 +90,7 @@ private slots:
         QTemporaryDir work;
         const QString path = work.path() + QStringLiteral("/new.c");
         TestFiles::write(path, "old\n");
-        Tavo tavo(path);
+        RealTavo tavo(path);
         QVERIFY(tavo.started());
         const QByteArray c = StarterPrograms::fileBytes(StarterPrograms::cProgram());
         const QByteArray cpp = StarterPrograms::fileBytes(StarterPrograms::cppProgram());
@@ -188,7 +128,7 @@ private slots:
         QTemporaryDir work;
         const QString path = work.path() + QStringLiteral("/dos.cpp");
         TestFiles::write(path, file);
-        Tavo tavo(path);
+        RealTavo tavo(path);
         QVERIFY(tavo.started());
         tavo.menu(4, item);
         tavo.save();

@@ -36,14 +36,50 @@ private slots:
                                << QByteArray(
                                       "Exec=/opt/x/tavo\nIcon=/opt/x/cpp.png\nIcon[ru]=/opt/x/cpp.png\n"
                                       "Hidden=false\nPath=/opt/x/\n");
-        QTest::newRow("spaces and Cyrillic, unquoted")
+        QTest::newRow("spaces and Cyrillic: only Exec quoted")
             << QStringLiteral("/home/ученик/Мои программы")
-            << QByteArray("Exec=/home/ученик/Мои программы/tavo\nIcon=/home/ученик/Мои программы/cpp.png\n"
-                          "Icon[ru]=/home/ученик/Мои программы/cpp.png\nHidden=false\n"
-                          "Path=/home/ученик/Мои программы/\n");
+            << QByteArray(
+                   "Exec=\"/home/ученик/Мои программы/tavo\"\nIcon=/home/ученик/Мои программы/cpp.png\n"
+                   "Icon[ru]=/home/ученик/Мои программы/cpp.png\nHidden=false\n"
+                   "Path=/home/ученик/Мои программы/\n");
+        // A backslash would be read as an escape (a "\\s" as a space) in every line: escaped.
+        QTest::newRow("backslash in the folder")
+            << QStringLiteral("/opt/b\\sl")
+            << QByteArray("Exec=\"/opt/b\\\\\\\\sl/tavo\"\nIcon=/opt/b\\\\sl/cpp.png\n"
+                          "Icon[ru]=/opt/b\\\\sl/cpp.png\nHidden=false\nPath=/opt/b\\\\sl/\n");
         QTest::newRow("root folder")
             << "" << QByteArray("Exec=/tavo\nIcon=/cpp.png\nIcon[ru]=/cpp.png\nHidden=false\nPath=/\n");
     }
+    // The desktop runs the first word of an unquoted Exec line: a program path that holds a
+    // reserved character is quoted, and "\"", "`", "$" and "\\" inside the quotes escaped, then
+    // the string escapes of the file format applied; "%" is doubled. Others stay byte for byte.
+    void execValue_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("plain") << QByteArray("/opt/x/tavo") << QByteArray("/opt/x/tavo");
+        QTest::newRow("Cyrillic, no reserved character")
+            << QByteArray("/home/ученик/tavo") << QByteArray("/home/ученик/tavo");
+        QTest::newRow("space") << QByteArray("/home/u/My Apps/tavo")
+                               << QByteArray("\"/home/u/My Apps/tavo\"");
+        QTest::newRow("semicolon") << QByteArray("/x;touch PWNED;/tavo")
+                                   << QByteArray("\"/x;touch PWNED;/tavo\"");
+        QTest::newRow("double quote") << QByteArray("/a\"b/tavo") << QByteArray("\"/a\\\\\"b/tavo\"");
+        QTest::newRow("dollar and backtick")
+            << QByteArray("/a$(id)`id`/tavo") << QByteArray("\"/a\\\\$(id)\\\\`id\\\\`/tavo\"");
+        QTest::newRow("backslash") << QByteArray("/a\\b/tavo") << QByteArray("\"/a\\\\\\\\b/tavo\"");
+        QTest::newRow("percent alone") << QByteArray("/a%fb/tavo") << QByteArray("/a%%fb/tavo");
+        QTest::newRow("percent and space") << QByteArray("/a %f/tavo") << QByteArray("\"/a %%f/tavo\"");
+        QTest::newRow("line break") << QByteArray("/a\nb/tavo") << QByteArray("\"/a\\nb/tavo\"");
+    }
+    void execValue()
+    {
+        QFETCH(QByteArray, program);
+        QFETCH(QByteArray, value);
+        QCOMPARE(DesktopEntry::execValue(program), value);
+        QVERIFY(!value.contains('\n'));
+    }
+
     void text()
     {
         QFETCH(QString, dir);

@@ -39,13 +39,26 @@ public:
     // One more recording program of that name in the stand-ins' folder.
     void add(const QString &name, double delaySeconds = 0)
     {
-        const QString script = QStringLiteral("#!/bin/sh\n"
-                                              "log='%1'\n"
-                                              "printf '%s\\0' \"BEGIN $$\" \"$@\" ARGS-END >> \"$log\"\n"
-                                              "/bin/sleep %2\n"
-                                              "printf '%s\\0' \"END $$\" >> \"$log\"\n")
-                                   .arg(logPath())
-                                   .arg(delaySeconds);
+        // It runs nothing it is given; where the runner's wrapper would record the command's exit
+        // code it records the one set by setExitCode (0 unless set).
+        const QString script =
+            QStringLiteral(
+                "#!/bin/sh\n"
+                "log='%1'\n"
+                "printf '%s\\0' \"BEGIN $$\" \"$@\" ARGS-END >> \"$log\"\n"
+                "prev=\n"
+                "for a in \"$@\"; do\n"
+                "  if [ \"$prev\" = tavo ]; then\n"
+                "    case \"$a\" in */status-*) cat '%3' > \"$a\" 2>/dev/null || echo 0 > \"$a\";; esac\n"
+                "    break\n"
+                "  fi\n"
+                "  prev=$a\n"
+                "done\n"
+                "/bin/sleep %2\n"
+                "printf '%s\\0' \"END $$\" >> \"$log\"\n")
+                .arg(logPath())
+                .arg(delaySeconds)
+                .arg(m_dir.filePath(QStringLiteral("exit-code")));
         QFile file(m_dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(script.toUtf8());
@@ -55,6 +68,23 @@ public:
 
     // A real program made reachable through the stand-ins' folder, for a PATH without the system's.
     void link(const QString &name, const QString &target) { QFile::link(target, m_dir.filePath(name)); }
+
+    // The exit code that every later call reports for the command it was given.
+    void setExitCode(int code)
+    {
+        QFile file(m_dir.filePath(QStringLiteral("exit-code")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(code) + '\n');
+    }
+
+    // A call's arguments with the runner's status file (which differs at every start) named STATUS.
+    static QStringList withoutStatusFile(QStringList arguments)
+    {
+        const qsizetype at = arguments.indexOf(QStringLiteral("tavo")) + 1;
+        if (at > 0 && at < arguments.size() && arguments[at].contains(QStringLiteral("/status-")))
+            arguments[at] = QStringLiteral("STATUS");
+        return arguments;
+    }
 
     QString dir() const { return m_dir.path(); }
     QString logPath() const { return m_dir.filePath(QStringLiteral("calls.log")); }

@@ -1,10 +1,10 @@
 // The main window's compile, run and script commands, seen through a recording stand-in terminal.
 #include "common/SharedState.h"
-#include "toolchain/BuildScripts.h"
-#include "toolchain/ProcessRunner.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"
+#include "toolchain/BuildScripts.h"
+#include "toolchain/ProcessRunner.h"
 #include "ui/Unit1.h"
 
 #include "StandInTerminal.h"
@@ -12,7 +12,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <sys/stat.h>
 
 namespace {
@@ -39,9 +41,16 @@ void settle(TavoFixture &f)
     f.form()->ProcessUTF8_2->waitForExit();
 }
 
+// What a terminal is given for words held open on failure, the status file named STATUS.
 QStringList holding(const QStringList &words)
 {
-    return QStringList{"-e"} + ProcessRunner::holdingOnFailure(words);
+    return QStringList{"-e"} + ProcessRunner::holdingOnFailure(words, "STATUS");
+}
+
+// The arguments of a recorded call, its status file named STATUS.
+QStringList argumentsOf(const TerminalCall &call)
+{
+    return StandInTerminal::withoutStatusFile(call.arguments);
 }
 
 int modeOf(const QString &path)
@@ -71,9 +80,9 @@ private slots:
         QCOMPARE(TestFiles::read(dir + "/prog.cpp"), kProgram + "// changed\n");
         const QList<TerminalCall> calls = terminal.calls();
         QCOMPARE(calls.size(), 3);
-        QCOMPARE(calls[0].arguments, holding({"g++", "prog.cpp", "-o", "prog"}));
-        QCOMPARE(calls[1].arguments, holding({"strip", "prog"}));
-        QCOMPARE(calls[2].arguments, holding({f.programDir() + "upx", "prog"}));
+        QCOMPARE(argumentsOf(calls[0]), holding({"g++", "prog.cpp", "-o", "prog"}));
+        QCOMPARE(argumentsOf(calls[1]), holding({"strip", "prog"}));
+        QCOMPARE(argumentsOf(calls[2]), holding({f.programDir() + "upx", "prog"}));
         QCOMPARE(terminal.events(),
                  (QStringList{"begin 0", "end 0", "begin 1", "end 1", "begin 2", "end 2"}));
         QVERIFY(f.reports.isEmpty());
@@ -118,7 +127,7 @@ private slots:
         const QList<TerminalCall> calls = terminal.calls();
         QCOMPARE(calls.size(), passes.size());
         for (qsizetype i = 0; i < passes.size(); ++i)
-            QCOMPARE(calls[i].arguments, holding(passes[i]));
+            QCOMPARE(argumentsOf(calls[i]), holding(passes[i]));
         QVERIFY(!QFile::exists(f.workDir() + "/PWNED"));
     }
 
@@ -199,15 +208,151 @@ private slots:
         QVERIFY(f.reports.isEmpty());
     }
 
-    void compileWithoutTerminalIsSilent()
+    // Without a terminal, compile and run say so instead of failing without a word; nothing is saved.
+    void withoutTerminalTheStatusLineSays_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("compile") << "SpeedButton1";
+        QTest::newRow("run") << "SpeedButton2";
+    }
+    void withoutTerminalTheStatusLineSays()
+    {
+        QFETCH(QString, button);
         StandInTerminal terminal(QStringLiteral("unrelated"), 0, false);
         TavoFixture f;
         openDocument(f, f.workDir() + "/prog.cpp");
-        f.trigger("SpeedButton1");
-        f.trigger("SpeedButton2");
-        QCOMPARE(f.form()->statusText(), "\"" + f.workDir() + "\"/prog");
+        f.trigger(qPrintable(button));
+        QVERIFY2(f.form()->statusText().startsWith(QStringLiteral("Не найдена программа терминала")),
+                 qPrintable(f.form()->statusText()));
+        QVERIFY(f.form()->statusText().contains(QStringLiteral("xterm")));
+        QCOMPARE(TestFiles::read(f.workDir() + "/prog.cpp"), kProgram);
         QVERIFY(f.reports.isEmpty());
+    }
+
+    // A pass that failed ends the compile: one window, the compiler's, and no strip or compression.
+    void failedPassEndsTheCompile_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("windows");
+        QTest::newRow("success goes on") << 0 << 3;
+        QTest::newRow("compiler error") << 1 << 1;
+        QTest::newRow("compiler missing") << 127 << 1;
+    }
+    void failedPassEndsTheCompile()
+    {
+        QFETCH(int, code);
+        QFETCH(int, windows);
+        StandInTerminal terminal;
+        terminal.setExitCode(code);
+        TavoFixture f;
+        openDocument(f, f.workDir() + "/prog.cpp");
+        setChecks(f, true, true);
+        f.trigger("SpeedButton1");
+        settle(f);
+        QCOMPARE(terminal.calls().size(), windows);
+        QCOMPARE(f.form()->statusText(), QStringLiteral("g++ prog.cpp -o prog"));
+    }
+
+    // While the compile's window is open the event loop runs: the editor can be read but not
+    // changed, the commands that start, save or change anything are off, and the status line
+    // says why. Afterwards everything is as before.
+    void waitKeepsTheWindowAlive()
+    {
+        StandInTerminal terminal(QStringLiteral("x-terminal-emulator"), 1.5);
+        TavoFixture f;
+        openDocument(f, f.workDir() + "/prog.cpp");
+        setChecks(f, false, false);
+        const QStringList off{"SpeedButton1",  "MenuItem28", "SpeedButton2", "SpeedButton8",
+                              "SpeedButton11", "MenuItem23", "MenuItem22",   "MenuItem21",
+                              "MenuItem37",    "MenuItem48", "RadioButton1"};
+        const QStringList on{"MenuItem36", "MenuItem41", "MenuItem42", "MenuItem43"};
+        const auto enabled = [&f](const QString &name) {
+            return f.form()->findChild<QObject *>(name)->property("enabled").toBool();
+        };
+        bool looked = false;
+        QTimer::singleShot(500, f.form(), [&] {
+            looked = true;
+            for (const QString &name : off)
+                QVERIFY2(!enabled(name), qPrintable(name));
+            for (const QString &name : on)
+                QVERIFY2(enabled(name), qPrintable(name));
+            QVERIFY(f.editor()->isReadOnly());
+            QVERIFY(f.form()->statusText().startsWith(QStringLiteral("g++ prog.cpp -o prog")));
+            QVERIFY(f.form()->statusText().contains(QStringLiteral("недоступны")));
+            // A second press while waiting starts nothing.
+            f.trigger("SpeedButton1");
+            f.trigger("SpeedButton2");
+        });
+        f.trigger("SpeedButton1");
+        QVERIFY(looked);
+        QCOMPARE(terminal.calls().size(), 1);
+        QCOMPARE(terminal.events(), (QStringList{"begin 0", "end 0"}));
+        for (const QString &name : off + on)
+            QVERIFY2(enabled(name), qPrintable(name));
+        QVERIFY(!f.editor()->isReadOnly());
+        QCOMPARE(f.form()->statusText(), QStringLiteral("g++ prog.cpp -o prog"));
+    }
+
+    // Closing the main window ends the wait; the pass goes on in its window and nothing follows.
+    void closingDuringTheWaitEndsIt()
+    {
+        StandInTerminal terminal(QStringLiteral("x-terminal-emulator"), 2);
+        TavoFixture f;
+        openDocument(f, f.workDir() + "/prog.cpp");
+        setChecks(f, true, true);
+        f.form()->show();
+        QTimer::singleShot(300, f.form(), [&f] { f.form()->close(); });
+        QElapsedTimer clock;
+        clock.start();
+        f.trigger("SpeedButton1");
+        QVERIFY(clock.elapsed() < 1500);
+        QCOMPARE(terminal.events(), QStringList{"begin 0"});
+        QTRY_COMPARE_WITH_TIMEOUT(terminal.events(), (QStringList{"begin 0", "end 0"}), 10000);
+        QTest::qWait(300);
+        QCOMPARE(terminal.calls().size(), 1);
+    }
+
+    // Names that the tools would misread: refused with a Russian line, or written so that they
+    // cannot be taken for options.
+    void namesTheCommandsMisread_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("firstCall"); // empty: nothing may start
+        for (const char *button : {"SpeedButton1", "SpeedButton2", "SpeedButton8", "SpeedButton11"})
+            QTest::addRow("backslash, %s", button) << "p\\q.cpp" << button << QStringList{};
+        QTest::newRow("leading dash, compile")
+            << "-x.cpp"
+            << "SpeedButton1" << holding({"g++", "./-x.cpp", "-o", "./-x"});
+    }
+    void namesTheCommandsMisread()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, button);
+        QFETCH(QStringList, firstCall);
+        StandInTerminal terminal;
+        terminal.link("chmod", "/bin/chmod");
+        TavoFixture f;
+        // The folder that a backslash would be taken for, with a source of its own.
+        TestFiles::write(f.workDir() + "/p/q.cpp", kProgram);
+        openDocument(f, f.workDir() + "/" + file);
+        setChecks(f, true, false);
+        f.form()->setStatusText("before");
+        f.trigger(qPrintable(button));
+        settle(f);
+        QVERIFY(f.reports.isEmpty());
+        if (firstCall.isEmpty()) {
+            QVERIFY(terminal.calls().isEmpty());
+            QVERIFY2(f.form()->statusText().startsWith(QStringLiteral("Имя файла «p\\q.cpp»")),
+                     qPrintable(f.form()->statusText()));
+            QVERIFY(!QFile::exists(f.workDir() + "/p/q"));
+            QVERIFY(!QFile::exists(f.workDir() + "/p/compile_run.sh") &&
+                    !QFile::exists(f.workDir() + "/p/run.sh"));
+            QCOMPARE(TestFiles::read(f.workDir() + "/p/q.cpp"), kProgram);
+        } else {
+            QCOMPARE(argumentsOf(terminal.calls().value(0)), firstCall);
+            QCOMPARE(argumentsOf(terminal.calls().value(1)), holding({"strip", "./-x"}));
+        }
     }
 
     void run_data()
@@ -245,7 +390,7 @@ private slots:
         if (!folder.contains('"') && !base.contains(' '))
             QCOMPARE(f.form()->statusText(), "\"" + dir + "\"/" + base);
         QCOMPARE(terminal.calls().size(), 2);
-        QCOMPARE(terminal.calls()[1].arguments, (QStringList{"-e", dir + "/" + base}));
+        QCOMPARE(argumentsOf(terminal.calls()[1]), holding({dir + "/" + base}));
         QCOMPARE(TestFiles::read(dir + "/" + file), kProgram); // the run saves nothing
         QVERIFY(!QFile::exists(f.workDir() + "/PWNED") && !QFile::exists(dir + "/PWNED"));
     }
@@ -295,7 +440,7 @@ private slots:
         QCOMPARE(modeOf(dir + "/" + script), 0755);
         QCOMPARE(f.form()->statusText(), "\"" + dir + "\"/" + script);
         QCOMPARE(terminal.calls().size(), 1);
-        QCOMPARE(terminal.calls()[0].arguments, (QStringList{"-e", dir + "/" + script}));
+        QCOMPARE(argumentsOf(terminal.calls()[0]), holding({dir + "/" + script}));
     }
 
     // A name that the shell would read as a command is only a name in the script.
@@ -308,7 +453,7 @@ private slots:
         f.trigger("SpeedButton8");
         settle(f);
         QVERIFY(TestFiles::read(dir + "/compile_run.sh").contains("\n./'x$(touch PWNED)'\n"));
-        QCOMPARE(terminal.calls().value(0).arguments, (QStringList{"-e", dir + "/compile_run.sh"}));
+        QCOMPARE(argumentsOf(terminal.calls().value(0)), holding({dir + "/compile_run.sh"}));
     }
 
     // A header writes no script; the script left from before is made runnable and started again.

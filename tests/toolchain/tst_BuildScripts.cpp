@@ -101,6 +101,10 @@ private slots:
                               "strip 'a$(touch PWNED)'", "'/opt/my tavo/'upx 'a$(touch PWNED)'",
                               "./'a$(touch PWNED)'")
             << 25;
+        QTest::newRow("leading dash is no option")
+            << BuildScripts::compileRun(settings(Language::Cpp, "-x.cpp", "-x", true, true))
+            << compileRunText("g++", "g++  ./-x.cpp -o ./-x ", "strip ./-x", "/opt/tavo/upx ./-x", "./-x")
+            << 25;
         QTest::newRow("Cyrillic name stays as it is")
             << BuildScripts::compileRun(settings(Language::C, "привет.c", "привет", false, false))
             << compileRunText("gcc", "gcc  привет.c -o привет ", "", "", "./привет") << 23;

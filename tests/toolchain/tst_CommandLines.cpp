@@ -35,6 +35,15 @@ private slots:
             << compile(Language::C, "a$(touch PWNED).c", "a$(touch PWNED)")
             << "gcc -w \"a$(touch PWNED).c\" -o \"a$(touch PWNED)\"";
         QTest::newRow("semicolon name") << strip("a;rm") << "strip a;rm";
+        // A name that starts with "-" would be read as an option: "./" before it, and only there.
+        QTest::newRow("leading dash, compile")
+            << compile(Language::Cpp, "-x.cpp", "-x") << "g++ ./-x.cpp -o ./-x";
+        QTest::newRow("leading dash, C compile")
+            << compile(Language::C, "-o.c", "-o") << "gcc -w ./-o.c -o ./-o";
+        QTest::newRow("leading dash, strip") << strip("-x") << "strip ./-x";
+        QTest::newRow("leading dash, compress") << compress(Language::C, "-x", "/opt/") << "upx ./-x";
+        QTest::newRow("leading dash with a space") << strip("-a b") << "strip \"./-a b\"";
+        QTest::newRow("dash inside a name stays") << strip("a-x") << "strip a-x";
         QTest::newRow("quote in the folder") << run("/home/u/\"x\"", "prog") << "'/home/u/\"x\"'/prog";
     }
     void lines()

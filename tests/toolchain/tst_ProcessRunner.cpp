@@ -43,6 +43,12 @@ int childCount()
     return count;
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestProcessRunner : public QObject
@@ -164,7 +170,9 @@ private slots:
         runner.start();
         runner.waitForExit();
         QCOMPARE(terminal.calls().size(), 1);
-        QCOMPARE(terminal.calls()[0].arguments, QStringList{"-e"} + words);
+        // Never one word after "-e": xterm would hand that to a shell.
+        QCOMPARE(terminal.calls()[0].arguments, QStringList{"-e"} + ProcessRunner::runningAsGiven(words));
+        QCOMPARE(terminal.calls()[0].arguments.mid(1, 3), (QStringList{"/bin/sh", "-c", "\"$@\""}));
         QVERIFY(!QFile::exists("PWNED"));
     }
 
@@ -202,33 +210,73 @@ private slots:
         runner.start(ProcessRunner::Hold::OnFailure);
         runner.waitForExit();
         QCOMPARE(terminal.calls().size(), 1);
-        QCOMPARE(terminal.calls()[0].arguments,
-                 QStringList{"-e"} + ProcessRunner::holdingOnFailure({"strip", "my prog"}));
+        QCOMPARE(StandInTerminal::withoutStatusFile(terminal.calls()[0].arguments),
+                 QStringList{"-e"} + ProcessRunner::holdingOnFailure({"strip", "my prog"}, "STATUS"));
+        QCOMPARE(runner.exitCode(), 0); // as the stand-in recorded it in the status file
     }
 
+    // By the desktop's name, or behind a link named x-terminal-emulator as Debian's alternatives
+    // make it: each known terminal in the form that runs an argument list and waits for it.
     void terminalForms_data()
     {
         QTest::addColumn<QByteArray>("session");
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("name");    // the stand-in's name
+        QTest::addColumn<bool>("viaLink");    // reached through x-terminal-emulator
+        QTest::addColumn<QString>("program"); // the program started
         QTest::addColumn<QStringList>("options");
-        QTest::newRow("gnome") << QByteArray("gnome") << "gnome-terminal" << QStringList{"--wait", "--"};
-        QTest::newRow("xfce") << QByteArray("XFCE") << "xfce4-terminal"
+        QTest::newRow("gnome") << QByteArray("gnome") << "gnome-terminal" << false << "gnome-terminal"
+                               << QStringList{"--wait", "--"};
+        QTest::newRow("xfce") << QByteArray("XFCE") << "xfce4-terminal" << false << "xfce4-terminal"
                               << QStringList{"--disable-server", "-x"};
-        QTest::newRow("kde") << QByteArray("kde-plasma") << "konsole" << QStringList{"-e"};
+        QTest::newRow("kde") << QByteArray("kde-plasma") << "konsole" << false << "konsole"
+                             << QStringList{"--nofork", "-e"};
+        const std::pair<const char *, QStringList> linked[] = {
+            {"gnome-terminal", {"--wait", "--"}},
+            {"mate-terminal", {"--disable-factory", "-x"}},
+            {"xfce4-terminal", {"--disable-server", "-x"}},
+            {"konsole", {"--nofork", "-e"}},
+            {"terminator", {"--no-dbus", "-x"}},
+            {"tilix", {"--new-process", "-e"}},
+            {"kitty", {}},
+            {"alacritty", {"-e"}},
+            {"xterm", {"-e"}},
+            {"lxterm", {"-e"}},
+            {"some-new-terminal", {"-e"}},
+        };
+        for (const auto &[name, options] : linked)
+            for (const char *session : {"ubuntu", "mate", "plasma"})
+                QTest::addRow("%s as x-terminal-emulator, %s", name, session)
+                    << QByteArray(session) << name << true << name << options;
+        QTest::newRow("Debian's gnome-terminal.wrapper")
+            << QByteArray("ubuntu") << "gnome-terminal.wrapper" << true << "gnome-terminal"
+            << QStringList{"--wait", "--"};
+        QTest::newRow("Debian's mate-terminal.wrapper")
+            << QByteArray("mate") << "mate-terminal.wrapper" << true << "mate-terminal"
+            << QStringList{"--disable-factory", "-x"};
     }
     void terminalForms()
     {
         QFETCH(QByteArray, session);
         QFETCH(QString, name);
+        QFETCH(bool, viaLink);
+        QFETCH(QString, program);
         QFETCH(QStringList, options);
         StandInTerminal terminal(name);
+        if (program != name)
+            terminal.add(program);
+        QTemporaryDir alternatives;
+        if (viaLink) {
+            // x-terminal-emulator -> alternatives/x-terminal-emulator -> the terminal, as on Debian.
+            QVERIFY(QFile::link(terminal.dir() + "/" + name, alternatives.filePath("x-terminal-emulator")));
+            terminal.link("x-terminal-emulator", alternatives.filePath("x-terminal-emulator"));
+        }
         qputenv("DESKTOP_SESSION", session);
         ProcessRunner runner(ProcessRunner::Console::NewTerminal);
         runner.setCommandLine("\"/a b\"/c");
         runner.start();
         runner.waitForExit();
-        QCOMPARE(runner.terminal(), name);
-        QCOMPARE(terminal.calls().value(0).arguments, options + QStringList{"/a b/c"});
+        QCOMPARE(runner.terminal(), QFileInfo(terminal.dir() + "/" + program).canonicalFilePath());
+        QCOMPARE(terminal.calls().value(0).arguments, options + ProcessRunner::runningAsGiven({"/a b/c"}));
     }
 
     // None found: the start fails and the next one looks again; once found, it stays.
@@ -244,7 +292,7 @@ private slots:
         terminal.add("x-terminal-emulator");
         QCOMPARE(failureOf(runner), QString());
         runner.waitForExit();
-        QCOMPARE(runner.terminal(), QStringLiteral("xterm"));
+        QCOMPARE(QFileInfo(runner.terminal()).fileName(), QStringLiteral("xterm"));
         QCOMPARE(terminal.calls().size(), 2);
     }
 
@@ -264,7 +312,7 @@ private slots:
         QFETCH(QStringList, words);
         QFETCH(int, code);
         QFETCH(bool, asksForEnter);
-        const QStringList all = ProcessRunner::holdingOnFailure(words);
+        const QStringList all = ProcessRunner::holdingOnFailure(words, "status");
         QProcess shell;
         shell.setProcessChannelMode(QProcess::MergedChannels);
         shell.start(all.first(), all.mid(1));
@@ -276,10 +324,23 @@ private slots:
         // Without the Enter a failed command would never end; a successful one needs none.
         QVERIFY(shell.waitForFinished() || shell.state() == QProcess::NotRunning);
         QCOMPARE(shell.exitCode(), code);
+        QCOMPARE(readFile("status"), QByteArray::number(code) + "\n");
         const QString output = QString::fromUtf8(shell.readAll());
         QCOMPARE(output.contains(QStringLiteral("Нажмите Enter")), asksForEnter);
         if (code == 0)
             QCOMPARE(output, QStringLiteral("a$(touch PWNED)"));
+        QVERIFY(!QFile::exists("PWNED"));
+    }
+
+    // The plain wrapper runs its words as they are, a leading "-" and all.
+    void asGivenWrapperBehaviour()
+    {
+        const QStringList all =
+            ProcessRunner::runningAsGiven({"printf", "%s|", "-x", "a$(touch PWNED)`id`", "b c"});
+        QProcess shell;
+        shell.start(all.first(), all.mid(1));
+        QVERIFY(shell.waitForFinished());
+        QCOMPARE(shell.readAll(), QByteArray("-x|a$(touch PWNED)`id`|b c|"));
         QVERIFY(!QFile::exists("PWNED"));
     }
 };

@@ -102,6 +102,28 @@ private slots:
                      qPrintable(text));
     }
 
+    // A backslash in the file's own name is refused; one in a folder's name is only a character.
+    void backslashNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("plain") << "/home/u/prog.cpp" << false;
+        QTest::newRow("in the name") << "/home/u/p\\q.cpp" << true;
+        QTest::newRow("relative name") << "p\\q.c" << true;
+        QTest::newRow("in a folder") << "/home/u/a\\b/prog.cpp" << false;
+        QTest::newRow("at the end") << "/home/u/prog\\" << true;
+    }
+    void backslashNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, refused);
+        const QString text = SourceNames::refusal(path);
+        QCOMPARE(!text.isEmpty(), refused);
+        if (refused)
+            QVERIFY(text.startsWith(QStringLiteral("Имя файла «")) &&
+                    text.contains(QStringLiteral("обратную косую черту")));
+    }
+
     // What lies in the folder decides: a program may go, anything else stays.
     void probe()
     {

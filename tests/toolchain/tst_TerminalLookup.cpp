@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,10 +95,16 @@ private slots:
     {
         QTest::addColumn<QString>("terminal");
         QTest::addColumn<QStringList>("options");
-        for (const char *name : {"xterm", "konsole", "x-terminal-emulator", "aterm", "wterm", "rxvt"})
+        for (const char *name : {"xterm", "uxterm", "lxterm", "x-terminal-emulator", "aterm", "wterm", "rxvt",
+                                 "urxvt", "alacritty", "qterminal"})
             QTest::newRow(name) << name << QStringList{"-e"};
         QTest::newRow("gnome-terminal") << "gnome-terminal" << QStringList{"--wait", "--"};
+        QTest::newRow("mate-terminal") << "mate-terminal" << QStringList{"--disable-factory", "-x"};
         QTest::newRow("xfce4-terminal") << "xfce4-terminal" << QStringList{"--disable-server", "-x"};
+        QTest::newRow("konsole") << "konsole" << QStringList{"--nofork", "-e"};
+        QTest::newRow("terminator") << "terminator" << QStringList{"--no-dbus", "-x"};
+        QTest::newRow("tilix") << "tilix" << QStringList{"--new-process", "-e"};
+        QTest::newRow("kitty") << "kitty" << QStringList{};
         QTest::newRow("by path") << "/usr/bin/gnome-terminal" << QStringList{"--wait", "--"};
     }
     void forms()
@@ -106,6 +113,23 @@ private slots:
         QFETCH(QStringList, options);
         const QStringList words{"/home/u/my work/prog", "a b"};
         QCOMPARE(TerminalLookup::arguments(terminal, words), options + words);
+    }
+
+    // Links are followed to the real program; a Debian wrapper gives way to the terminal it wraps.
+    void realProgram()
+    {
+        QTemporaryDir dir;
+        makeProgram(dir.path(), "gnome-terminal");
+        makeProgram(dir.path(), "gnome-terminal.wrapper");
+        makeProgram(dir.path(), "tilix.wrapper"); // wraps nothing that is there
+        QVERIFY(QFile::link(dir.filePath("gnome-terminal.wrapper"), dir.filePath("alternative")));
+        QVERIFY(QFile::link(dir.filePath("alternative"), dir.filePath("x-terminal-emulator")));
+        const QString real = QFileInfo(dir.filePath("gnome-terminal")).canonicalFilePath();
+        QCOMPARE(TerminalLookup::realProgram(dir.filePath("x-terminal-emulator")), real);
+        QCOMPARE(TerminalLookup::realProgram(dir.filePath("gnome-terminal")), real);
+        QCOMPARE(TerminalLookup::realProgram(dir.filePath("tilix.wrapper")),
+                 QFileInfo(dir.filePath("tilix.wrapper")).canonicalFilePath());
+        QCOMPARE(TerminalLookup::realProgram(dir.filePath("none")), QString());
     }
 };
 
