@@ -41,15 +41,9 @@ const QByteArray kWriter = "#include <stdio.h>\n"
                            "    return 0;\n"
                            "}\n";
 
-QByteArray readOr(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool isProgram(const QString &path)
 {
-    return readOr(path).startsWith("\x7F"
+    return TestFiles::readIfThere(path).startsWith("\x7F"
                                    "ELF");
 }
 
@@ -145,7 +139,7 @@ private slots:
         click("SpeedButton2");
         QCOMPARE(m_f->form()->statusText(), "\"" + dir + "\"/double");
         typeIntoLastWindow(QStringLiteral("21"));
-        QTRY_COMPARE_WITH_TIMEOUT(readOr(dir + "/out.txt"), QByteArray("42\n"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(TestFiles::readIfThere(dir + "/out.txt"), QByteArray("42\n"), 30000);
     }
 
     // compile_run.sh compiles and runs; run.sh runs again. Both wait for Enter at the end.
@@ -155,7 +149,7 @@ private slots:
         open(dir + "/hello.c", kWriter, SourceKind::C);
         click("SpeedButton8");
         QCOMPARE(m_f->form()->statusText(), "\"" + dir + "\"/compile_run.sh");
-        QTRY_COMPARE_WITH_TIMEOUT(readOr(dir + "/out.txt"), QByteArray("ran\n"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(TestFiles::readIfThere(dir + "/out.txt"), QByteArray("ran\n"), 60000);
         QVERIFY(isProgram(dir + "/hello"));
         typeIntoLastWindow(QString()); // answers the script's last read
         m_f->form()->ProcessUTF8_1->waitForExit();
@@ -163,7 +157,7 @@ private slots:
         QVERIFY(QFile::remove(dir + "/out.txt"));
         click("SpeedButton11");
         QCOMPARE(m_f->form()->statusText(), "\"" + dir + "\"/run.sh");
-        QTRY_COMPARE_WITH_TIMEOUT(readOr(dir + "/out.txt"), QByteArray("ran\n"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(TestFiles::readIfThere(dir + "/out.txt"), QByteArray("ran\n"), 30000);
     }
 
     // Names that a shell would read as commands are only names, in every command and in any
@@ -202,18 +196,18 @@ private slots:
         m_f->form()->ProcessUTF8_1->waitForExit();
         QVERIFY(isProgram(program));
         click("SpeedButton2");
-        QTRY_COMPARE_WITH_TIMEOUT(readOr(dir + "/out.txt"), QByteArray("ran\n"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(TestFiles::readIfThere(dir + "/out.txt"), QByteArray("ran\n"), 30000);
 
         QVERIFY(QFile::remove(dir + "/out.txt"));
         QVERIFY(QFile::remove(program));
         click("SpeedButton8");
-        QTRY_COMPARE_WITH_TIMEOUT(readOr(dir + "/out.txt"), QByteArray("ran\n"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(TestFiles::readIfThere(dir + "/out.txt"), QByteArray("ran\n"), 60000);
         QVERIFY(isProgram(program));
         closeHeldWindow(0); // the script's last line waits for Enter
 
         QVERIFY(QFile::remove(dir + "/out.txt"));
         click("SpeedButton11");
-        QTRY_COMPARE_WITH_TIMEOUT(readOr(dir + "/out.txt"), QByteArray("ran\n"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(TestFiles::readIfThere(dir + "/out.txt"), QByteArray("ran\n"), 30000);
         closeHeldWindow(0);
 
         QVERIFY(QFile::remove(dir + "/run.sh"));
@@ -321,7 +315,7 @@ private slots:
         clock.start();
         m_f->trigger("SpeedButton1");
         const qint64 waited = clock.elapsed();
-        const QByteArray passes = readOr(log);
+        const QByteArray passes = TestFiles::readIfThere(log);
         m_f->form()->ProcessUTF8_1->waitForExit();
 
         qputenv("PATH", savedPath);
@@ -332,7 +326,7 @@ private slots:
                  QStringLiteral("gnome-terminal"));
         QVERIFY2(waited >= 3000, qPrintable(QString::number(waited)));
         QVERIFY2(passes.startsWith("compiler-start\ncompiler-end\n"), passes.constData());
-        QCOMPARE(readOr(log), QByteArray("compiler-start\ncompiler-end\nstrip\n"));
+        QCOMPARE(TestFiles::readIfThere(log), QByteArray("compiler-start\ncompiler-end\nstrip\n"));
         QVERIFY(isProgram(dir + "/slow"));
     }
 };

@@ -21,12 +21,6 @@ const QByteArray kWriter = "#include <stdio.h>\n"
                            "    return 0;\n"
                            "}\n";
 
-QByteArray readOr(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestCompileRunRealTavo : public QObject
@@ -75,14 +69,14 @@ private slots:
                 20000);
 
             tavo.menu(3, 1);
-            QTRY_VERIFY_WITH_TIMEOUT(readOr(program).startsWith("\x7F"
+            QTRY_VERIFY_WITH_TIMEOUT(TestFiles::readIfThere(program).startsWith("\x7F"
                                                                 "ELF"),
                                      60000);
             // The strip pass that follows rewrites the program; the run waits for the menus to
             // come back, which they do when the compile's wait has ended.
             QTest::qWait(2000);
             tavo.menu(3, 3);
-            QTRY_COMPARE_WITH_TIMEOUT(readOr(dir + "/out.txt"), QByteArray("ran\n"), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(TestFiles::readIfThere(dir + "/out.txt"), QByteArray("ran\n"), 30000);
             for (const QString &where : {dir, work.path(), tavo.programDir(), QDir::currentPath()})
                 QVERIFY2(!QFile::exists(where + "/PWNED"), qPrintable(where));
         }

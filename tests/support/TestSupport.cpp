@@ -131,6 +131,12 @@ QByteArray read(const QString &path)
     return f.readAll();
 }
 
+QByteArray readIfThere(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void write(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));

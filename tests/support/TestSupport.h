@@ -86,5 +86,7 @@ bool nobodyCanReach(const QString &path);
 
 namespace TestFiles {
 QByteArray read(const QString &path);
+// The file's bytes, or none when it is not there (yet): for files that a child writes.
+QByteArray readIfThere(const QString &path);
 void write(const QString &path, const QByteArray &bytes);
 } // namespace TestFiles

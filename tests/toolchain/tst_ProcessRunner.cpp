@@ -4,6 +4,8 @@
 
 #include "StandInTerminal.h"
 
+#include "support/TestSupport.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -41,12 +43,6 @@ int childCount()
             ++count;
     }
     return count;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -324,7 +320,7 @@ private slots:
         // Without the Enter a failed command would never end; a successful one needs none.
         QVERIFY(shell.waitForFinished() || shell.state() == QProcess::NotRunning);
         QCOMPARE(shell.exitCode(), code);
-        QCOMPARE(readFile("status"), QByteArray::number(code) + "\n");
+        QCOMPARE(TestFiles::readIfThere("status"), QByteArray::number(code) + "\n");
         const QString output = QString::fromUtf8(shell.readAll());
         QCOMPARE(output.contains(QStringLiteral("Нажмите Enter")), asksForEnter);
         if (code == 0)
