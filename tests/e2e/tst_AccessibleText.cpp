@@ -165,6 +165,17 @@ private slots:
         QCOMPARE(text()->textAfterOffset(offset, type, &start, &end), after);
     }
 
+    // A character's box on the screen leads back to that character.
+    void geometry()
+    {
+        EditorProbe::set(m_editor.get(), "int x;\n  при|вет;");
+        for (int offset : {0, 3, 9, 11, 15}) {
+            const QRect box = text()->characterRect(offset);
+            QVERIFY(box.width() > 0 && box.height() > 0);
+            QCOMPARE(text()->offsetAtPoint(box.center()), offset);
+        }
+    }
+
     void selection()
     {
         EditorProbe::set(m_editor.get(), "да ^нет|");

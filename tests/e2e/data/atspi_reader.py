@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # A screen reader's view of TAVO through AT-SPI: finds the editor by its role and name, hears its
 # text and caret events, and answers "state" on standard input with what it reads, as JSON.
+# With --listen it only listens to every text event, for the benchmarks.
 import json
 import sys
 import time
@@ -74,8 +75,20 @@ def on_input(source, condition):
     return False
 
 
+def listen():
+    # Only listens, as a screen reader does between questions: the program then sends every
+    # text and caret event over the bus.
+    pyatspi.Registry.registerEventListener(lambda event: None, "object:text-changed", "object:text-caret-moved",
+                                           "object:text-selection-changed", "focus:")
+    print("LISTENING", flush=True)
+    pyatspi.Registry.start()
+    return 0
+
+
 def main():
     global editor
+    if sys.argv[1:2] == ["--listen"]:
+        return listen()
     editor = find_editor(float(sys.argv[1]) if len(sys.argv) > 1 else 30)
     if editor is None:
         print("NOEDITOR", flush=True)
