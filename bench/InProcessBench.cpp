@@ -8,6 +8,7 @@
 #include "editor/SynEditLines.h"
 #include "ui/Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -147,7 +148,13 @@ private:
     }
 
 private slots:
-    void initTestCase() { qApp->installEventFilter(&m_watch); }
+    void initTestCase()
+    {
+        qApp->installEventFilter(&m_watch);
+        // The run with a screen reader is worth nothing if Qt's bridge never woke up.
+        if (qEnvironmentVariable("TAVO_BENCH_TAG") == QLatin1String("a11y"))
+            QTRY_VERIFY(QAccessible::isActive());
+    }
 
     // A letter typed in the middle of the document, until the editor has painted it.
     void keystroke_data() { addFileRows(); }
