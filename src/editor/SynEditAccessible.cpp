@@ -366,6 +366,9 @@ void SynEditAccessibleEvents::onModified(int position, int type, const char *, i
 {
     if (!(type & (S::SC_MOD_BEFOREINSERT | S::SC_MOD_BEFOREDELETE)) || !QAccessible::isActive())
         return;
+    // While the editor is being destroyed, its base classes may still report; nobody can read it then.
+    if (!qobject_cast<SynEdit *>(m_editor))
+        return;
     flushInsertion();
     // Creating the interface allocates the line index before any offset is asked for.
     QAccessible::queryAccessibleInterface(m_editor);
