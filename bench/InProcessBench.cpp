@@ -8,6 +8,7 @@
 #include "editor/SynEditLines.h"
 #include "ui/Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,7 +47,8 @@ QString fixture(const QString &name)
     const QString dir = qEnvironmentVariable("TAVO_BENCH_FIXTURES");
     const QString path = dir + QLatin1Char('/') + name;
     if (dir.isEmpty() || !QFile::exists(path))
-        qFatal("TAVO_BENCH_FIXTURES must name the folder of FixtureGen's files (missing %s)", qPrintable(path));
+        qFatal("TAVO_BENCH_FIXTURES must name the folder of FixtureGen's files (missing %s)",
+               qPrintable(path));
     return path;
 }
 
@@ -61,8 +63,8 @@ QByteArray wordList()
 // The main window with the file open, shown and exposed, as a pupil sees it after start-up.
 std::unique_ptr<TavoFixture> openShown(const QString &file)
 {
-    auto tavo = std::make_unique<TavoFixture>(QStringList{file},
-                                              QList<std::pair<QString, QByteArray>>{{"key_ccpp.ini", wordList()}});
+    auto tavo = std::make_unique<TavoFixture>(
+        QStringList{file}, QList<std::pair<QString, QByteArray>>{{"key_ccpp.ini", wordList()}});
     // The document holds the file without its last line end; anything else means the load failed.
     if (tavo->editor()->SendScintilla(S::SCI_GETLENGTH) + 1 != QFileInfo(file).size())
         qFatal("%s was not loaded", qPrintable(file));
@@ -96,6 +98,15 @@ double timeUntilPainted(PaintWatch &watch, const std::function<void()> &action, 
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     return timer.nsecsElapsed() / 1e6;
+}
+
+// The figure's name for the current data row. TAVO_BENCH_TAG names a variant of the whole run
+// (such as "a11y" with a screen reader listening), so its figures stand apart in the table.
+QString figure(const char *name)
+{
+    const QString tag = qEnvironmentVariable("TAVO_BENCH_TAG");
+    return QLatin1String(name) + (tag.isEmpty() ? QString() : QLatin1Char('-') + tag) + QLatin1Char(':') +
+           QLatin1String(QTest::currentDataTag());
 }
 
 // Warm-up and runs of one figure; prints every timed sample. (Qt Test's own benchmark result is not
@@ -137,7 +148,13 @@ private:
     }
 
 private slots:
-    void initTestCase() { qApp->installEventFilter(&m_watch); }
+    void initTestCase()
+    {
+        qApp->installEventFilter(&m_watch);
+        // The run with a screen reader is worth nothing if Qt's bridge never woke up.
+        if (qEnvironmentVariable("TAVO_BENCH_TAG") == QLatin1String("a11y"))
+            QTRY_VERIFY(QAccessible::isActive());
+    }
 
     // A letter typed in the middle of the document, until the editor has painted it.
     void keystroke_data() { addFileRows(); }
@@ -150,8 +167,9 @@ private slots:
         watchViewport(editor);
         goToLine(editor, middle);
         const long before = editor->SendScintilla(S::SCI_GETLENGTH);
-        measure(QStringLiteral("key:") + QTest::currentDataTag(), [] {},
-                [&] { return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_X); }); });
+        measure(
+            figure("key"), [] {},
+            [&] { return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_X); }); });
         QCOMPARE(editor->SendScintilla(S::SCI_GETLENGTH), before + kWarmUps + kRuns);
     }
 
@@ -165,8 +183,9 @@ private slots:
         const long middle = editor->SendScintilla(S::SCI_GETLINECOUNT) / 2;
         watchViewport(editor);
         goToLine(editor, middle);
-        measure(QStringLiteral("enter:") + QTest::currentDataTag(), [] {},
-                [&] { return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_Return); }); });
+        measure(
+            figure("enter"), [] {},
+            [&] { return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_Return); }); });
         QCOMPARE(editor->changeBar().markOf(int(middle + 1)), int(SynChangeBar::kModifiedMarker));
     }
 
@@ -181,14 +200,16 @@ private slots:
         QTest::keyClicks(editor, "pr");
         QTest::qWait(50);
         m_watch.target = [](QObject *o) {
-            return o->isWidgetType() && static_cast<QWidget *>(o)->window()->objectName() == "SynCompletionPopup";
+            return o->isWidgetType() &&
+                   static_cast<QWidget *>(o)->window()->objectName() == "SynCompletionPopup";
         };
         const auto closePopup = [&] {
             QTest::keyClick(editor, Qt::Key_Escape);
             QTest::qWait(30);
         };
         measure(QStringLiteral("completion:") + QTest::currentDataTag(), closePopup, [&] {
-            return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier); });
+            return timeUntilPainted(m_watch,
+                                    [&] { QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier); });
         });
         closePopup();
     }
@@ -204,13 +225,15 @@ private slots:
             tavo->dialogs().htmlAnswers.push_back(out);
         };
         measure(QStringLiteral("export:1mb"), reload, [&] {
-            return timeUntilPainted(m_watch, [&] { tavo->form()->MenuItem44Click(); }, false);
+            return timeUntilPainted(
+                m_watch, [&] { tavo->form()->MenuItem44Click(); }, false);
         });
         QVERIFY(QFileInfo(out).size() > 1024 * 1024);
         QVERIFY(tavo->messages.isEmpty());
     }
 
-    // The main() snippet at line 1 of the 50 MB source, until painted; undo restores the document between runs.
+    // The main() snippet at line 1 of the 50 MB source, until painted; undo restores the document between
+    // runs.
     void snippet()
     {
         auto tavo = openShown(fixture(QStringLiteral("50mb.cpp")));
@@ -239,8 +262,9 @@ private slots:
         SynEdit *editor = tavo->editor();
         watchViewport(editor);
         const long before = editor->SendScintilla(S::SCI_GETLENGTH);
-        measure(QStringLiteral("cp1251:10mb"), [] { QTest::qWait(50); },
-                [&] { return timeUntilPainted(m_watch, [&] { tavo->form()->Button1Click(); }); });
+        measure(
+            QStringLiteral("cp1251:10mb"), [] { QTest::qWait(50); },
+            [&] { return timeUntilPainted(m_watch, [&] { tavo->form()->Button1Click(); }); });
         // Every Cyrillic letter took a second byte.
         QVERIFY(editor->SendScintilla(S::SCI_GETLENGTH) > before);
     }

@@ -28,8 +28,13 @@ cmake --build "$build" --target bench >&2
 
 work="$(mktemp -d /tmp/tavo-bench.XXXXXX)"
 xvfb_pid=""
+bus_pid=""
+launcher_pid=""
+reader_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  for pid in "$reader_pid" "$launcher_pid" "$bus_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -85,6 +90,34 @@ if [ "$only" != startup ]; then
   # A failed check inside leaves its figure without data, which the table shows.
   (cd "$work" && TAVO_BENCH_FIXTURES="$work" "$build/bench/InProcessBench" -silent || true) |
     awk '$1 == "SAMPLE" { print $2, $3 }' >>"$samples"
+
+  # Typing again with a screen reader listening: a session bus of our own, the AT-SPI bus on it
+  # and a client registered for every text and caret event, so each key goes over the bus.
+  echo "In-process benchmarks with a screen reader listening ..." >&2
+  bus_address="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null | {
+    read -r address; read -r pid; echo "$address $pid"; })"
+  bus_pid="${bus_address##* }"
+  export DBUS_SESSION_BUS_ADDRESS="${bus_address% *}"
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  launcher_pid=$!
+  for _ in $(seq 1 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true" && break
+    sleep 0.1
+  done
+  coproc READER { /usr/bin/python3 "$here/tests/e2e/data/atspi_reader.py" --listen 2>/dev/null; }
+  reader_pid=$READER_PID
+  read -r -t 20 listening <&"${READER[0]}" || listening=""
+  if [ "$listening" = LISTENING ]; then
+    (cd "$work" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TAVO_BENCH_TAG=a11y TAVO_BENCH_FIXTURES="$work" \
+      "$build/bench/InProcessBench" -silent keystroke changeBar || true) |
+      awk '$1 == "SAMPLE" { print $2, $3 }' >>"$samples"
+  else
+    echo "the AT-SPI client did not start" >&2
+  fi
+  kill "$reader_pid" "$launcher_pid" "$bus_pid" 2>/dev/null || true
+  reader_pid="" launcher_pid="" bus_pid=""
+  unset DBUS_SESSION_BUS_ADDRESS
 fi
 
 # figure | label | unit | budget (empty: none) | figure it must stay close to (at most twice it plus 1 ms)
@@ -123,6 +156,12 @@ figures=(
   "enter:1mb|Enter + change bar painted, 1 MB|ms|16|enter:small"
   "enter:10mb|Enter + change bar painted, 10 MB|ms|16|enter:small"
   "enter:50mb|Enter + change bar painted, 50 MB|ms|16|enter:small"
+  "key-a11y:small|keystroke painted, reader on, 200 lines|ms|16"
+  "key-a11y:1mb|keystroke painted, reader on, 1 MB|ms|16|key-a11y:small"
+  "key-a11y:10mb|keystroke painted, reader on, 10 MB|ms|16|key-a11y:small"
+  "key-a11y:50mb|keystroke painted, reader on, 50 MB|ms|16|key-a11y:small"
+  "enter-a11y:small|Enter painted, reader on, 200 lines|ms|16"
+  "enter-a11y:50mb|Enter painted, reader on, 50 MB|ms|16|enter-a11y:small"
   "completion:small|completion pop-up painted, 200 lines|ms|16"
   "completion:1mb|completion pop-up painted, 1 MB|ms|16|completion:small"
   "completion:10mb|completion pop-up painted, 10 MB|ms|16|completion:small"

@@ -7,9 +7,11 @@ packages=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6-translat
           fonts-liberation gcc binutils bash pkg-config xterm xfonts-base)
 for option in "$@"; do
   case "$option" in
-    # An X server and its tools for the end-to-end tests; gnome-terminal and dbus-daemon for the
-    # test of a terminal that hands its windows to a server.
-    --tests) packages+=(xvfb xauth xdotool x11-utils gnome-terminal dbus-daemon) ;;
+    # An X server and its tools for the end-to-end tests; gnome-terminal and a session bus for
+    # the test of a terminal that hands its windows to a server; the accessibility bus and a
+    # Python client of it for the screen-reader tests.
+    --tests) packages+=(xvfb xauth xdotool x11-utils gnome-terminal dbus-daemon dbus-bin at-spi2-core
+                        python3 python3-gi python3-pyatspi gir1.2-atspi-2.0) ;;
     --package) packages+=(dpkg-dev file lintian) ;;
     *) echo "deps.sh: unknown option $option" >&2; exit 2 ;;
   esac

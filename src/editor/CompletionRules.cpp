@@ -66,6 +66,13 @@ qsizetype prefixLength(const QByteArray &textBeforeCaret)
     return before >= 0 && textBeforeCaret[before] == '#' ? length + 1 : length;
 }
 
+qsizetype replacedLength(const QByteArray &textBeforeCaret, const QByteArray &entry)
+{
+    const qsizetype length = prefixLength(textBeforeCaret);
+    const bool hash = length > 0 && textBeforeCaret[textBeforeCaret.size() - length] == '#';
+    return hash && !entry.startsWith('#') ? length - 1 : length;
+}
+
 QByteArray prefix(const QByteArray &textBeforeCaret)
 {
     return textBeforeCaret.right(prefixLength(textBeforeCaret));

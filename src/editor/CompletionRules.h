@@ -15,6 +15,10 @@ bool isIdentifierChar(char32_t c);
 QByteArray prefix(const QByteArray &textBeforeCaret);
 qsizetype prefixLength(const QByteArray &textBeforeCaret);
 
+// How many bytes left of the caret an accepted entry replaces: the identifier there, and the
+// "#" before it only when the entry is itself a directive, so "#inc" with "include" keeps its "#".
+qsizetype replacedLength(const QByteArray &textBeforeCaret, const QByteArray &entry);
+
 // Length in bytes of the identifier characters at the end of text, and at the start of text.
 qsizetype identifierTailLength(const QByteArray &text);
 qsizetype identifierHeadLength(const QByteArray &text);

@@ -144,7 +144,7 @@ void SynCompletion::accept(int index, bool untilCaret)
     close();
     const QByteArray entry = ItemList[index].toUtf8();
     const long caret = m_editor->SendScintilla(S::SCI_GETCURRENTPOS);
-    const long from = caret - CompletionRules::prefixLength(textBeforeCaret());
+    const long from = caret - CompletionRules::replacedLength(textBeforeCaret(), entry);
     const long to = untilCaret ? caret : caret + CompletionRules::identifierHeadLength(textAfterCaret());
     // A caret beyond the end of the line puts the entry where the caret stands.
     const long virtualSpace = m_editor->SendScintilla(S::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L);

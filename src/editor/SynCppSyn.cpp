@@ -3,7 +3,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
-const QColor SynCppSyn::kCommentGrey(0x80, 0x80, 0x80);
+#include <QGuiApplication>
+#include <QPalette>
+
 constexpr HtmlExport::Rgb kGreen = 0x008000, kBlue = 0x0000FF, kRed = 0xFF0000;
 
 namespace {
@@ -48,11 +50,16 @@ SynCppSyn::SynCppSyn(const QFont &font, QObject *parent) : QsciLexerCPP(parent)
     applyLooks(font);
 }
 
+QColor SynCppSyn::commentColour()
+{
+    return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+}
+
 HtmlExport::Look SynCppSyn::lookOf(int style)
 {
     switch (classOf(style)) {
     case TokenClass::Comment:
-        return {kCommentGrey.rgb() & 0xFFFFFF, false, true};
+        return {commentColour().rgb() & 0xFFFFFF, false, true};
     case TokenClass::Preprocessor:
         return {kGreen, true};
     case TokenClass::Keyword:

@@ -16,5 +16,6 @@ public:
     // Applies the looks (and the font) to every style.
     void applyLooks(const QFont &font);
 
-    static const QColor kCommentGrey;
+    // The desktop's grey-text colour: the palette's colour for text that cannot be used.
+    static QColor commentColour();
 };

@@ -5,12 +5,12 @@
 #include "editor/SynChangeBar.h"
 #include "editor/SynCompletion.h"
 #include "editor/SynCppSyn.h"
+#include "editor/SynEditAccessible.h"
 #include "editor/SynEditCommands.h"
 #include "editor/SynEditLines.h"
 
 #include <Qsci/qscicommandset.h>
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
@@ -61,31 +61,17 @@ SynEdit::SynEdit(QWidget *parent)
             [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
                 onModified(position, type, length);
             });
-    reportChangesCheaply();
+    reportChanges();
 }
 
-// QScintilla answers every insertion, deletion and caret move with an accessibility event whose
+// QScintilla answers every insertion and deletion it is told of with an accessibility event whose
 // character offset it counts from the start of the document: a 50 MB file then takes a quarter
-// second per key. A plain accessible stands in for QScintilla's, and changes are reported to us
-// only before they happen, which QScintilla does not turn into such events.
-static QAccessibleInterface *plainAccessible(const QString &, QObject *object)
+// second per key. Changes are therefore reported to us only before they happen, which QScintilla
+// does not turn into events, and our own accessible text announces them, counting in one line.
+void SynEdit::reportChanges()
 {
-    // With a screen reader already listening, QScintilla's full text interface serves it.
-    if (QAccessible::isActive())
-        return nullptr;
-    if (auto *editor = qobject_cast<SynEdit *>(object))
-        return new QAccessibleWidget(editor, QAccessible::EditableText);
-    return nullptr;
-}
-
-void SynEdit::reportChangesCheaply()
-{
-    // Factories are asked newest first, so this one comes before QScintilla's.
-    static const bool installed = [] {
-        QAccessible::installFactory(plainAccessible);
-        return true;
-    }();
-    (void)installed;
+    SynEditAccessible::install();
+    new SynEditAccessibleEvents(this);
     SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEFOLD));
 }
 
@@ -241,6 +227,17 @@ QByteArray SynEdit::bytesBetween(long from, long to) const
         return {};
     const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, from, to - from));
     return QByteArray(p, to - from);
+}
+
+QByteArray SynEdit::textRange(long from, long to) const
+{
+    if (to <= from)
+        return {};
+    // Copied out of the buffer where it lies, without moving Scintilla's gap as a pointer would.
+    QByteArray text(to - from + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, from, to, text.data());
+    text.chop(1);
+    return text;
 }
 
 QByteArray SynEdit::styledText(QByteArray *styles)

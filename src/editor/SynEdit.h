@@ -43,6 +43,8 @@ public:
 
     // The document's bytes from one position to another.
     QByteArray bytesBetween(long from, long to) const;
+    // The same bytes, copied without disturbing where the next edit goes (costs only their length).
+    QByteArray textRange(long from, long to) const;
     // The whole document with the highlighter's style of every byte (the document is styled first).
     QByteArray styledText(QByteArray *styles);
 
@@ -61,7 +63,7 @@ private:
     void replaceKeyMap();
     void bindKeys();
     void updateNumberWidth();
-    void reportChangesCheaply();
+    void reportChanges();
     void onModified(int position, int type, int length);
     void settleEditedLines();
     void trimLinesLeft();

@@ -12,6 +12,7 @@
 #include "editor/SynEditLines.h"
 #include "toolchain/ProcessRunner.h"
 #include "ui/FileDialogs.h"
+#include "ui/KeypadShortcuts.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
@@ -61,6 +62,8 @@ TForm1::TForm1(const QStringList &arguments, const QString &exePath, QWidget *pa
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this,
             [this] { ui->MainMenu1->setActiveAction(ui->MainMenu1->actions().value(0)); });
+    // The font size follows Ctrl with the keypad's plus and minus, not the main block's.
+    new KeypadShortcuts({ui->MenuItem42, ui->MenuItem43}, this);
 }
 
 TForm1::~TForm1()

@@ -95,7 +95,8 @@ void TForm1::MenuItem44Click()
     // The file holds every line followed by a line feed, as a save writes it.
     runs.append({QByteArrayView("\n"), HtmlExport::Look{}});
     HtmlExport::Page settings;
-    settings.background = QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+    // The page wears the colour of the desktop's text areas, as the editor's own background does.
+    settings.background = QApplication::palette().color(QPalette::Base).rgb() & 0xFFFFFF;
     const QByteArray html = HtmlExport::page(runs, settings);
     const std::optional<QString> target = m_dialogs->saveHtml();
     if (!target)

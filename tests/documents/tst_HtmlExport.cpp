@@ -19,15 +19,16 @@ class TestHtmlExport : public QObject
 {
     Q_OBJECT
 
-    static void exportHtml(TavoFixture &app)
-    {
-        app.trigger("MenuItem44");
-    }
-    // The golden page holds @WINDOW@ where the desktop's window colour goes.
+    static void exportHtml(TavoFixture &app) { app.trigger("MenuItem44"); }
+    // The golden page holds @BASE@ where the colour of the desktop's text areas goes, and
+    // @GREYTEXT@ where its grey-text colour goes.
     static QByteArray golden()
     {
-        const QByteArray window = QApplication::palette().color(QPalette::Window).name().toUpper().toLatin1();
-        return TestFiles::read(kData + QStringLiteral("html_export.html")).replace("@WINDOW@", window);
+        const auto name = [](const QColor &c) { return c.name().toUpper().toLatin1(); };
+        const QPalette palette = QApplication::palette();
+        return TestFiles::read(kData + QStringLiteral("html_export.html"))
+            .replace("@BASE@", name(palette.color(QPalette::Base)))
+            .replace("@GREYTEXT@", name(palette.color(QPalette::Disabled, QPalette::Text)));
     }
 
 private slots:

@@ -1,7 +1,7 @@
 // The editor's keys on a real X server with the Russian layout active: real key codes, not synthetic ones.
-#include "support/EditorProbe.h"
 #include "editor/SynCompletion.h"
 #include "editor/SynEditCommands.h"
+#include "support/EditorProbe.h"
 #include "support/TestSupport.h"
 #include "support/X11Session.h"
 #include "ui/Unit1.h"
@@ -128,14 +128,19 @@ private slots:
         QVERIFY(editor()->SendScintilla(QsciScintillaBase::SCI_GETFOLDEXPANDED, 0L));
     }
 
-    // The menu's Ctrl+keypad plus and minus reach past the editor to the font size commands.
+    // The menu's Ctrl+keypad plus and minus reach past the editor to the font size commands;
+    // the main block's minus, equals and plus keys with Ctrl leave the size alone.
     void fontSizeShortcuts()
     {
+        EditorProbe::set(editor(), "a|");
         const int size = editor()->fontSize();
         press(QStringLiteral("ctrl+KP_Add ctrl+KP_Add"));
         QCOMPARE(editor()->fontSize(), size + 2);
         press(QStringLiteral("ctrl+KP_Subtract"));
         QCOMPARE(editor()->fontSize(), size + 1);
+        press(QStringLiteral("ctrl+minus ctrl+equal ctrl+shift+equal ctrl+plus"));
+        QCOMPARE(editor()->fontSize(), size + 1);
+        QCOMPARE(EditorProbe::get(editor()), QByteArray("a|"));
     }
 };
 

@@ -1,7 +1,7 @@
 // The completion pop-up's rules: prefix, selection, acceptance, keys while open, size and place, undo.
-#include "support/EditorProbe.h"
 #include "editor/CompletionRules.h"
 #include "editor/SynCompletion.h"
+#include "support/EditorProbe.h"
 #include "support/TestSupport.h"
 
 #include <QListWidget>
@@ -101,6 +101,32 @@ private slots:
             QTest::keyClick(m_editor, Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(EditorProbe::get(m_editor).replace('|', ""), QByteArray(before).replace('|', ""));
         }
+    }
+
+    // After "#inc" the list holds both forms: the entry chosen decides whether the "#" is replaced.
+    void directiveHash_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<Qt::Key>("move");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("include keeps the #") << QByteArray("#inc|") << Qt::Key_Up << QByteArray("#include|");
+        QTest::newRow("#include replaces it")
+            << QByteArray("#inc|") << Qt::Key_Down << QByteArray("#include|");
+        QTest::newRow("spaced directive") << QByteArray("#  inc|") << Qt::Key_Up << QByteArray("#  include|");
+        QTest::newRow("no # before") << QByteArray("x inc|") << Qt::Key_Down << QByteArray("x #include|");
+    }
+    void directiveHash()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(Qt::Key, move);
+        QFETCH(QByteArray, after);
+        completion().ItemList = {"include", "#include"};
+        EditorProbe::set(m_editor, before);
+        ctrlSpace();
+        QVERIFY(completion().isOpen());
+        QTest::keyClick(m_editor, move);
+        QTest::keyClick(m_editor, Qt::Key_Return);
+        QCOMPARE(EditorProbe::get(m_editor), after);
     }
 
     // Keys while the pop-up is open, starting from "x = co|" over a list of 30 words.

@@ -1,8 +1,8 @@
 // The editor as set up: change bar, gutter, token looks, options, font size, editing commands.
-#include "support/EditorProbe.h"
 #include "editor/SynBracketHighlight.h"
 #include "editor/SynChangeBar.h"
 #include "editor/SynCppSyn.h"
+#include "support/EditorProbe.h"
 #include "support/TestSupport.h"
 #include "ui/Unit1.h"
 
@@ -145,8 +145,10 @@ private slots:
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("italic");
-        QTest::newRow("line comment") << QByteArray("// note") << QColor(0x80, 0x80, 0x80) << false << true;
-        QTest::newRow("block comment") << QByteArray("/* c */") << QColor(0x80, 0x80, 0x80) << false << true;
+        // Comments wear the desktop's grey-text colour.
+        const QColor grey = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        QTest::newRow("line comment") << QByteArray("// note") << grey << false << true;
+        QTest::newRow("block comment") << QByteArray("/* c */") << grey << false << true;
         QTest::newRow("include line")
             << QByteArray("#include <stdio.h>") << QColor(0x00, 0x80, 0x00) << true << false;
         QTest::newRow("reserved word") << QByteArray("while") << QColor(0x00, 0x00, 0xFF) << true << false;
@@ -242,7 +244,7 @@ private slots:
         QTest::addColumn<bool>("italic");
         QTest::newRow("code") << QByteArray("f(|a)") << QColor(Qt::black) << false;
         QTest::newRow("string") << QByteArray("s = \"(|a)\";") << QColor(0x00, 0x80, 0x00) << false;
-        QTest::newRow("comment") << QByteArray("// f(|a)") << SynCppSyn::kCommentGrey << true;
+        QTest::newRow("comment") << QByteArray("// f(|a)") << SynCppSyn::commentColour() << true;
         QTest::newRow("directive") << QByteArray("#define F(|a) a") << QColor(0x00, 0x80, 0x00) << false;
         QTest::newRow("code again") << QByteArray("{|}") << QColor(Qt::black) << false;
     }
