@@ -14,6 +14,8 @@ constexpr qsizetype kCompilerOutputKept = 1024 * 1024;
 
 QByteArray head(const QString &path, qsizetype bytes)
 {
+    if (path.isEmpty())
+        return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
 }
