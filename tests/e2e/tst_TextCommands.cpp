@@ -44,10 +44,11 @@ public:
         key(keys + QStringList{QStringLiteral("Return")});
     }
     // The editor's pop-up menu; its last item keeps the program's window open.
-    void popupLastItem() const
+    // "Остановить программу при закрытии": the last item but one, above "Проверить на тестах".
+    void popupKeepWindowOpen() const
     {
         click(400, 120, 3);
-        key({QStringLiteral("Up"), QStringLiteral("Return")});
+        key({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
     }
     void save() const { menu(0, 4); }
 
@@ -132,7 +133,7 @@ private slots:
 
         for (int item = 1; item <= 10; ++item)
             tavo.menu(2, item);
-        tavo.popupLastItem();
+        tavo.popupKeepWindowOpen();
         tavo.save();
         QCOMPARE(waitForContent(path, fileOf(expected)), fileOf(expected));
     }

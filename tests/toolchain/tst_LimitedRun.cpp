@@ -75,6 +75,7 @@ int runFolders()
 class TestLimitedRun : public QObject
 {
     Q_OBJECT
+    QTemporaryDir m_tmp; // the runs' folders go here, apart from those of other tests running meanwhile
     QTemporaryDir m_dir;
     QString m_input;
     LimitedRun::Limits m_limits;
@@ -93,6 +94,8 @@ class TestLimitedRun : public QObject
 private slots:
     void initTestCase()
     {
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        QCOMPARE(QDir::tempPath(), m_tmp.path());
         m_input = m_dir.filePath("sum.in");
         TestFiles::write(m_input, "3 4\n");
         m_limits.timeMs = 1000;
