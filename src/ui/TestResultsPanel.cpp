@@ -1,6 +1,7 @@
 // The results panel: a thin view over TestCheck, docked below the editor.
 #include "ui/TestResultsPanel.h"
 
+#include "config/CheckSettings.h"
 #include "ui/TestDetailsDialog.h"
 #include "ui/TimeLimitDialog.h"
 
@@ -53,8 +54,9 @@ TestResultsPanel::TestResultsPanel(QWidget *parent)
     m_stop = new QPushButton(QStringLiteral("Остановить"), body);
     m_stop->setObjectName(QStringLiteral("CheckTestsStop"));
     m_stop->setEnabled(false);
-    m_timeLimit = new QPushButton(QStringLiteral("Лимит времени…"), body);
+    m_timeLimit = new QPushButton(body);
     m_timeLimit->setObjectName(QStringLiteral("CheckTestsTimeLimit"));
+    showTimeLimit();
 
     m_list = new QTreeWidget(body);
     m_list->setObjectName(QStringLiteral("CheckTestsResults"));
@@ -190,4 +192,12 @@ void TestResultsPanel::chooseTimeLimit()
 {
     TimeLimitDialog dialog(this);
     dialog.exec();
+    showTimeLimit();
+}
+
+void TestResultsPanel::showTimeLimit()
+{
+    m_timeLimit->setText(
+        QStringLiteral("Лимит времени: %1…")
+            .arg(Verdicts::seconds(CheckSettings::timeLimitMs()).replace(QStringLiteral(",00"), QString())));
 }

@@ -40,6 +40,7 @@ private:
     void finished();
     void openRow(QTreeWidgetItem *item);
     void chooseTimeLimit();
+    void showTimeLimit();
     void setProgress(const QString &text);
 
     TestCheck m_check;

@@ -174,8 +174,11 @@ private slots:
             seconds->setValue(0.5);
             dialog->accept();
         });
-        m_f->form()->findChild<QPushButton *>("CheckTestsTimeLimit")->click();
+        auto *button = m_f->form()->findChild<QPushButton *>("CheckTestsTimeLimit");
+        QCOMPARE(button->text(), QStringLiteral("Лимит времени: 2 с…"));
+        button->click();
         QCOMPARE(CheckSettings::timeLimitMs(), 500);
+        QCOMPARE(button->text(), QStringLiteral("Лимит времени: 0,50 с…"));
         QVERIFY(QFile::exists(m_config.filePath("tavo/checking.ini")));
         QVERIFY(!QFile::exists(m_f->programDir() + "gcc.ini"));
 
