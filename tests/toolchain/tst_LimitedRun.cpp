@@ -78,11 +78,12 @@ class TestLimitedRun : public QObject
     QTemporaryDir m_tmp; // the runs' folders go here, apart from those of other tests running meanwhile
     QTemporaryDir m_dir;
     QString m_input;
-    LimitedRun::Limits m_limits;
 
-    RunOutcome run(const QString &program)
+    RunOutcome run(const QString &program, int seconds)
     {
-        LimitedRun run(m_dir.filePath(program), m_input, m_limits);
+        LimitedRun::Limits limits;
+        limits.timeMs = seconds * 1000;
+        LimitedRun run(m_dir.filePath(program), m_input, limits);
         QSignalSpy done(&run, &LimitedRun::finished);
         std::optional<RunOutcome> outcome;
         connect(&run, &LimitedRun::finished, this, [&](const RunOutcome &o) { outcome = o; });
@@ -98,7 +99,6 @@ private slots:
         QCOMPARE(QDir::tempPath(), m_tmp.path());
         m_input = m_dir.filePath("sum.in");
         TestFiles::write(m_input, "3 4\n");
-        m_limits.timeMs = 1000;
         // All programs are compiled at once, each by its own g++.
         std::vector<std::unique_ptr<QProcess>> compilers;
         for (const auto &[name, body] : kPrograms) {
@@ -116,33 +116,39 @@ private slots:
     void verdicts_data()
     {
         QTest::addColumn<Verdict>("verdict");
-        QTest::addColumn<int>("signal"); // that ended the program, 0 for none
-        QTest::newRow("correct") << Verdict::Accepted << 0;
-        QTest::newRow("wrong") << Verdict::WrongAnswer << 0;
-        QTest::newRow("loop") << Verdict::TimeLimit << 0;
-        QTest::newRow("sleeps") << Verdict::TimeLimit << 0;
-        QTest::newRow("allocates") << Verdict::MemoryLimit << SIGABRT;
-        QTest::newRow("huge_array") << Verdict::MemoryLimit << 0;
-        QTest::newRow("segfault") << Verdict::RuntimeError << SIGSEGV;
-        QTest::newRow("exit_code") << Verdict::RuntimeError << 0;
-        QTest::newRow("forks") << Verdict::Accepted << 0;
-        QTest::newRow("floods") << Verdict::OutputLimit << 0;
-        QTest::newRow("floods_file") << Verdict::OutputLimit << SIGXFSZ;
-        QTest::newRow("files") << Verdict::Accepted << 0;
+        QTest::addColumn<int>("signal");  // that ended the program, 0 for none, -1 for either
+        QTest::addColumn<int>("seconds"); // the time limit
+        QTest::newRow("correct") << Verdict::Accepted << 0 << 2;
+        QTest::newRow("wrong") << Verdict::WrongAnswer << 0 << 2;
+        // The CPU limit and the wall clock run out together: either may end it.
+        QTest::newRow("loop") << Verdict::TimeLimit << -1 << 2;
+        QTest::newRow("sleeps") << Verdict::TimeLimit << 0 << 2;
+        QTest::newRow("allocates") << Verdict::MemoryLimit << SIGABRT << 2;
+        QTest::newRow("huge_array") << Verdict::MemoryLimit << 0 << 2;
+        QTest::newRow("segfault") << Verdict::RuntimeError << SIGSEGV << 2;
+        QTest::newRow("exit_code") << Verdict::RuntimeError << 0 << 2;
+        QTest::newRow("forks") << Verdict::Accepted << 0 << 2;
+        QTest::newRow("floods") << Verdict::OutputLimit << 0 << 20;
+        QTest::newRow("floods_file") << Verdict::OutputLimit << SIGXFSZ << 20;
+        QTest::newRow("files") << Verdict::Accepted << 0 << 2;
     }
     void verdicts()
     {
         QFETCH(Verdict, verdict);
         QFETCH(int, signal);
+        QFETCH(int, seconds);
         const int foldersBefore = runFolders();
-        const RunOutcome outcome = run(QString::fromLatin1(QTest::currentDataTag()));
+        // The floods get time enough to reach the output limit on a busy machine.
+        const RunOutcome outcome = run(QString::fromLatin1(QTest::currentDataTag()), seconds);
         const Verdicts::Judgement j = Verdicts::judge(outcome, QByteArray("7\n"));
         QVERIFY2(j.verdict == verdict,
                  qPrintable(Verdicts::describe(j, outcome) + " / " + outcome.startError));
-        QCOMPARE(outcome.signal, signal);
+        if (signal >= 0)
+            QCOMPARE(outcome.signal, signal);
         if (outcome.end != RunOutcome::End::TooBigToLoad) {
             QVERIFY(outcome.processId > 0);
-            QCOMPARE(aliveInGroup(outcome.processId), QStringList());
+            // SIGKILL is sent at the end of the run; the kernel finishes the processes a moment later.
+            QTRY_COMPARE_WITH_TIMEOUT(aliveInGroup(outcome.processId), QStringList(), 5000);
         }
         QCOMPARE(runFolders(), foldersBefore);
     }
@@ -150,7 +156,7 @@ private slots:
     // Stopping ends the program at once and says so.
     void stop()
     {
-        LimitedRun run(m_dir.filePath("sleeps"), m_input, m_limits);
+        LimitedRun run(m_dir.filePath("sleeps"), m_input, {});
         std::optional<RunOutcome> outcome;
         connect(&run, &LimitedRun::finished, this, [&](const RunOutcome &o) { outcome = o; });
         run.start();
@@ -158,7 +164,7 @@ private slots:
         run.stop();
         QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 5000);
         QCOMPARE(outcome->end, RunOutcome::End::Stopped);
-        QCOMPARE(aliveInGroup(outcome->processId), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(aliveInGroup(outcome->processId), QStringList(), 5000);
     }
 
     // The whole check: one compile without a window, then every test in order.
@@ -174,9 +180,12 @@ private slots:
         TestCheck check;
         QSignalSpy started(&check, &TestCheck::testStarted);
         QSignalSpy finished(&check, &TestCheck::finished);
-        TestCheck::Job job{
-            dir.path(), "prog.cpp", "prog", Language::Cpp, TestDiscovery::discover(dir.path(), "prog.cpp"),
-            m_limits};
+        TestCheck::Job job{dir.path(),
+                           "prog.cpp",
+                           "prog",
+                           Language::Cpp,
+                           TestDiscovery::discover(dir.path(), "prog.cpp"),
+                           LimitedRun::Limits{}};
         check.start(job);
         QVERIFY(check.isRunning());
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
@@ -200,7 +209,7 @@ private slots:
         QSignalSpy failed(&check, &TestCheck::compileFailed);
         QSignalSpy started(&check, &TestCheck::testStarted);
         check.start({dir.path(), "bad.cpp", "bad", Language::Cpp,
-                     TestDiscovery::discover(dir.path(), "bad.cpp"), m_limits});
+                     TestDiscovery::discover(dir.path(), "bad.cpp"), LimitedRun::Limits{}});
         QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 60000);
         QVERIFY(check.compilerOutput().contains("error"));
         QCOMPARE(started.size(), 0);

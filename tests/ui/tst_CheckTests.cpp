@@ -141,6 +141,8 @@ private slots:
         for (const char *name : {"hang.in", "hang.out", "hang.1.in", "hang.1.out"})
             TestFiles::write(dir + "/" + name, "1\n");
         SynEdit *editor = m_f->editor();
+        // Long enough that only the stop can end the first run, however slow the machine.
+        QVERIFY(CheckSettings::setTimeLimitMs(60000));
         m_f->trigger("MenuItemCheckTests");
         QTRY_COMPARE_WITH_TIMEOUT(progress(), QStringLiteral("Тест 1 из 2"), 60000);
         editor->setFocus();
