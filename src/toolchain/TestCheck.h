@@ -51,6 +51,7 @@ public:
     bool isRunning() const { return m_running; }
     bool wasStopped() const { return m_stopped; }
 
+    const Job &job() const { return m_job; }
     const QList<TestResult> &results() const { return m_results; }
     // Tests with an answer file, and those of them that passed.
     int judged() const;

@@ -151,7 +151,11 @@ void TestResultsPanel::testFinished(int index)
     item->setToolTip(Column::Verdict, item->text(Column::Verdict));
     const bool timed = result.outcome.end != Verdicts::RunOutcome::End::TooBigToLoad &&
                        result.outcome.end != Verdicts::RunOutcome::End::FailedToStart;
-    item->setText(Column::Time, timed ? Verdicts::seconds(result.outcome.wallMs) : QStringLiteral("—"));
+    QString time = timed ? Verdicts::seconds(result.outcome.wallMs) : QStringLiteral("—");
+    // The CPU limit may end a run a little before the clock shows the limit: the row says what counts.
+    if (result.judgement.verdict == Verdicts::Verdict::TimeLimit)
+        time = QStringLiteral("> ") + Verdicts::seconds(m_check.job().limits.timeMs);
+    item->setText(Column::Time, time);
     if (const QColor colour = colourOf(result.judgement.verdict); colour.isValid())
         item->setForeground(Column::Verdict, colour);
 }

@@ -167,6 +167,7 @@ private slots:
         m_f->trigger("MenuItemCheckTests");
         QTRY_VERIFY_WITH_TIMEOUT(!panel()->check().isRunning(), 60000);
         QCOMPARE(cell(0, 1), QStringLiteral("Превышено время"));
+        QCOMPARE(cell(0, 2), QStringLiteral("> 2,00 с"));
 
         QTimer::singleShot(0, this, [this] {
             auto *dialog = m_f->form()->findChild<QDialog *>("TimeLimitDialog");
