@@ -81,6 +81,23 @@ private slots:
             QVERIFY(!TestFiles::read(m_f->workDir() + "/" + file).contains("// changed"));
     }
 
+    // A folder that cannot be entered or written is an error the check cannot foresee: the
+    // standard report names it, and nothing is compiled.
+    void failedSaveIsReported()
+    {
+        const QString dir = m_f->workDir() + "/locked";
+        m_f->openDocument(dir + "/prog.cpp", "int main() {}\n");
+        TestFiles::write(dir + "/prog.in", "1\n");
+        {
+            LockedFolder locked(dir);
+            m_f->trigger("MenuItemCheckTests");
+        }
+        QCOMPARE(m_f->reports.size(), 1);
+        QVERIFY2(m_f->reports[0].contains(dir), qPrintable(m_f->reports[0]));
+        QVERIFY(!panel() || !panel()->check().isRunning());
+        QVERIFY(!QFile::exists(dir + "/prog"));
+    }
+
     // The compile's failure reaches the status line with the compiler's first error.
     void compileFailure()
     {
