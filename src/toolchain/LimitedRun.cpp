@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <QtEndian>
 #include <csignal>
 #include <sys/resource.h>
@@ -37,6 +38,25 @@ rlim_t taskLimitForUser()
         }
     }
     return tasks + 64;
+}
+
+// Kills every process whose environment holds the mark: those that left the group on purpose.
+void killMarked(const QByteArray &mark)
+{
+    if (mark.isEmpty())
+        return;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        bool isPid = false;
+        const pid_t pid = pid_t(it.next().section(QLatin1Char('/'), -1).toInt(&isPid));
+        if (!isPid || pid <= 1)
+            continue;
+        QFile environ(it.filePath() + QStringLiteral("/environ"));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        if (environ.readAll().split('\0').contains(mark))
+            ::kill(pid, SIGKILL);
+    }
 }
 
 template <typename T> T field(const QByteArray &head, qsizetype offset, bool little)
@@ -137,6 +157,12 @@ void LimitedRun::start()
     m_process.setWorkingDirectory(m_folder->path());
     m_process.setStandardInputFile(m_inputPath);
     m_process.setProgram(m_program);
+    // A mark that every process of this run inherits, so that one that left the process group
+    // (setsid) is still found at the end.
+    m_mark = QStringLiteral("TAVO_TEST_RUN=") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(m_mark.section(QLatin1Char('='), 0, 0), m_mark.section(QLatin1Char('='), 1));
+    m_process.setProcessEnvironment(environment);
     m_elapsed.start();
     m_clock.start(m_limits.timeMs);
     m_process.start(QIODevice::ReadOnly);
@@ -196,6 +222,7 @@ void LimitedRun::processEnded(int exitCode, QProcess::ExitStatus status)
     readErrors();
     killGroup();
     m_groupGone = true;
+    killMarked(m_mark.toLatin1());
     if (m_stopped)
         return finish(End::Stopped);
     if (m_timedOut)

@@ -51,6 +51,7 @@ private:
 
     QString m_program;
     QString m_inputPath;
+    QString m_mark; // NAME=value put into the program's environment
     Limits m_limits;
     std::unique_ptr<QTemporaryDir> m_folder;
     QProcess m_process;

@@ -36,6 +36,8 @@ const std::pair<const char *, const char *> kPrograms[] = {
     {"segfault", "int main() { volatile int *p = nullptr; *p = 7; }"},
     {"exit_code", "int main() { std::printf(\"7\\n\"); return 3; }"},
     {"forks", "int main() { if (fork() == 0) { sleep(100); return 0; } std::printf(\"7\\n\"); }"},
+    {"escapes", "int main() { if (fork() == 0) { setsid(); std::fprintf(stderr, \"%d\\n\", getpid());"
+                " std::fclose(stderr); sleep(100); return 0; } sleep(1); std::printf(\"7\\n\"); }"},
     {"floods", "int main() { static char line[1 << 20]; std::memset(line, 'x', sizeof line);"
                " for (int i = 0; i < 100; ++i) std::fwrite(line, 1, sizeof line, stdout); }"},
     {"floods_file", "int main() { FILE *f = std::fopen(\"output.txt\", \"w\"); static char line[1 << 20];"
@@ -128,6 +130,7 @@ private slots:
         QTest::newRow("segfault") << Verdict::RuntimeError << SIGSEGV << 2;
         QTest::newRow("exit_code") << Verdict::RuntimeError << 0 << 2;
         QTest::newRow("forks") << Verdict::Accepted << 0 << 2;
+        QTest::newRow("escapes") << Verdict::Accepted << 0 << 4;
         QTest::newRow("floods") << Verdict::OutputLimit << 0 << 20;
         QTest::newRow("floods_file") << Verdict::OutputLimit << SIGXFSZ << 20;
         QTest::newRow("files") << Verdict::Accepted << 0 << 2;
@@ -151,6 +154,12 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(aliveInGroup(outcome.processId), QStringList(), 5000);
         }
         QCOMPARE(runFolders(), foldersBefore);
+        // A child that left the group for a session of its own goes too.
+        if (const int child = outcome.errorOutput.trimmed().toInt())
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !QFile::exists(QString("/proc/%1/status").arg(child)) ||
+                    TestFiles::read(QString("/proc/%1/status").arg(child)).contains("zombie"),
+                5000);
     }
 
     // Stopping ends the program at once and says so.
