@@ -119,6 +119,11 @@ void TForm1::connectCommands()
         {{ui->SpeedButton8, ui->MenuItem29, ui->MenuItem9}, &TForm1::SpeedButton8Click, Guard::Report},
         {{ui->SpeedButton2, ui->MenuItem30, ui->MenuItem11}, &TForm1::SpeedButton2Click, Guard::Silent},
         {{ui->SpeedButton11, ui->MenuItem31, ui->MenuItem33}, &TForm1::SpeedButton11Click, Guard::Report},
+        // The check tells the pupil itself why it could not go on: what it can foresee in its
+        // panel and the status line, an error it cannot (a failed save) in the standard report.
+        {{ui->MenuItemCheckTests, ui->MenuItemCheckTestsPopup},
+         &TForm1::MenuItemCheckTestsClick,
+         Guard::Report},
         {{ui->SpeedButton9, ui->MenuItem20}, &TForm1::SpeedButton9Click, Guard::Report},
         {{ui->MenuItem45}, &TForm1::MenuItem45Click, Guard::Report},
         {{ui->MenuItem58}, &TForm1::MenuItem58Click, Guard::Report},

@@ -89,6 +89,8 @@ public:
     void SpeedButton2Click();
     void SpeedButton8Click();
     void SpeedButton11Click();
+    // Compiles without a window and runs the program on its tests, with a verdict for each.
+    void MenuItemCheckTestsClick();
     // Other windows and the launcher
     void SpeedButton9Click();
     void MenuItem45Click();

@@ -77,7 +77,7 @@ private slots:
 
         for (int item = 1; item <= 10; ++item)
             tavo.menu(2, item);
-        tavo.popupLastItem();
+        tavo.popupKeepWindowOpen();
         tavo.save();
         QCOMPARE(waitForContent(path, fileOf(expected)), fileOf(expected));
     }

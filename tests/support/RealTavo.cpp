@@ -53,10 +53,10 @@ void RealTavo::menu(int right, int down) const
     key(keys + QStringList{QStringLiteral("Return")});
 }
 
-void RealTavo::popupLastItem() const
+void RealTavo::popupKeepWindowOpen() const
 {
     click(400, 120, 3);
-    key({QStringLiteral("Up"), QStringLiteral("Return")});
+    key({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
 }
 
 void RealTavo::click(int x, int y, int button) const

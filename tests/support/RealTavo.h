@@ -22,8 +22,9 @@ public:
     // Opens the menu that lies `right` titles after "Файл" and picks its item number `down`
     // (separators not counted).
     void menu(int right, int down) const;
-    // The editor's pop-up menu; its last item keeps the program's window open.
-    void popupLastItem() const;
+    // "Остановить программу при закрытии" of the editor's pop-up menu: the last item but one,
+    // above "Проверить на тестах".
+    void popupKeepWindowOpen() const;
     void save() const { menu(0, 4); }
     // Takes the name that the save dialog proposes.
     void acceptProposedName() const { key({QStringLiteral("Return")}); }

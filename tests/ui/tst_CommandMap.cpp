@@ -48,6 +48,7 @@ const QHash<QString, TForm1::Handler> &handlers()
         {"SpeedButton2Click", &TForm1::SpeedButton2Click},
         {"SpeedButton8Click", &TForm1::SpeedButton8Click},
         {"SpeedButton11Click", &TForm1::SpeedButton11Click},
+        {"MenuItemCheckTestsClick", &TForm1::MenuItemCheckTestsClick},
         {"SpeedButton9Click", &TForm1::SpeedButton9Click},
         {"MenuItem45Click", &TForm1::MenuItem45Click},
         {"MenuItem58Click", &TForm1::MenuItem58Click},
@@ -117,6 +118,7 @@ const Row kRows[] = {
     {"MenuItem29", "SpeedButton8Click"},
     {"MenuItem30", "SpeedButton2Click", Guard::Silent},
     {"MenuItem31", "SpeedButton11Click"},
+    {"MenuItemCheckTests", "MenuItemCheckTestsClick"},
     // "Сервис"
     {"MenuItem20", "SpeedButton9Click"},
     {"MenuItem45", "MenuItem45Click"},
@@ -142,6 +144,7 @@ const Row kRows[] = {
     {"MenuItem1", "MenuItem1Click"},
     {"MenuItem2", "MenuItem2Click"},
     {"MenuItem12", "MenuItem12Click"},
+    {"MenuItemCheckTestsPopup", "MenuItemCheckTestsClick"},
 };
 
 } // namespace

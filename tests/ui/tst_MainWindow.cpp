@@ -132,7 +132,8 @@ private slots:
                               "MenuItem57=Одномерный массив"}));
         QCOMPARE(itemsOf(child<QMenu>("MenuItem17")),
                  QStringList({"MenuItem28=Компилировать", "MenuItem29=Компилировать с помощью sh-файла",
-                              "-Separator4", "MenuItem30=Запустить", "MenuItem31=Запустить с помощью sh-файла"}));
+                              "-Separator4", "MenuItem30=Запустить", "MenuItem31=Запустить с помощью sh-файла",
+                              "MenuItemCheckTests=Проверить на тестах"}));
         QCOMPARE(itemsOf(child<QMenu>("MenuItem18")),
                  QStringList({"MenuItem20=Настройка", "MenuItem45=Список ключевых слов",
                               "MenuItem58=Создать ярлык для запуска", "-Separator3", "MenuItem26=Из CP866 в UTF8",
@@ -180,7 +181,8 @@ private slots:
                               "MenuItem32=Компилировать", "MenuItem9=Компилировать с помощью sh-файла",
                               "-Separator5", "MenuItem11=Запустить", "MenuItem33=Запустить с помощью sh-файла",
                               "-MenuItem7", "MenuItem1=Отменить", "MenuItem2=Повторить", "-MenuItem8",
-                              "MenuItem12=Остановить программу при закрытии"}));
+                              "MenuItem12=Остановить программу при закрытии",
+                              "MenuItemCheckTestsPopup=Проверить на тестах"}));
         // Every item with a command shows a picture.
         for (QAction *a : child<QMenu>("PopupMenu1")->actions())
             QVERIFY(a->isSeparator() || !a->icon().isNull());
