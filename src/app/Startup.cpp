@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 
 #include "common/SharedState.h"
+#include "ui/DocumentRecovery.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <climits>
 #include <unistd.h>
@@ -40,6 +42,7 @@ std::unique_ptr<TForm1> createWindows(const QStringList &arguments, const QStrin
     Form4 = new TForm4(form1.get());
     Form5 = new TForm5(form1.get());
     Form6 = new TForm6(form1.get());
+    new DocumentRecovery(form1.get());
     return form1;
 }
 
@@ -58,6 +61,9 @@ int run(int argc, char **argv)
 
     const std::unique_ptr<TForm1> form1 = createWindows(arguments, runningExecutable());
     form1->showMaximized();
+    // Asked once the window is up, and only when there is unsaved work to give back.
+    auto *recovery = form1->findChild<DocumentRecovery *>();
+    QTimer::singleShot(0, recovery, [recovery] { recovery->offerAtStartup(); });
     return QApplication::exec();
 }
 

@@ -2,6 +2,7 @@
 #include "editor/SynEditLines.h"
 
 #include "documents/DocumentText.h"
+#include "documents/RecoveryCopy.h"
 #include "editor/SynChangeBar.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -78,6 +79,7 @@ void SynEditLines::append(const QByteArray &text)
 
 void SynEditLines::clear()
 {
+    emit aboutToReload();
     m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
     m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_noLines = true;
@@ -107,6 +109,7 @@ QByteArray SynEditLines::text() const
 
 void SynEditLines::setText(QByteArray fileBytes)
 {
+    emit aboutToReload();
     const DocumentText::Buffer buffer = DocumentText::fromFile(std::move(fileBytes));
     // A fresh load keeps no undo history, so none is collected while the text goes in.
     // A loaded file shows no change marks, and its lines are not visited one by one to say so.
@@ -134,6 +137,20 @@ void SynEditLines::replaceText(const QByteArray &fileBytes)
     const DocumentText::Buffer buffer = DocumentText::fromFile(fileBytes);
     m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     replaceRange(0, length(), buffer.bytes);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    m_noLines = buffer.noLines;
+}
+
+void SynEditLines::replaceChanged(const QByteArray &fileBytes)
+{
+    const DocumentText::Buffer buffer = DocumentText::fromFile(fileBytes);
+    const long len = length();
+    QByteArray current;
+    if (len > 0)
+        current = QByteArray(reinterpret_cast<const char *>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)), len);
+    const RecoveryCopy::Difference d = RecoveryCopy::difference(current, buffer.bytes);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    replaceRange(d.from, d.to, buffer.bytes.mid(d.from, d.newTo - d.from));
     m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     m_noLines = buffer.noLines;
 }

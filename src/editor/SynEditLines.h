@@ -33,11 +33,16 @@ public:
     void setText(QByteArray fileBytes);
     // Replaces the whole text as one edit that undo can take back (line ends as in setText).
     void replaceText(const QByteArray &fileBytes);
+    // Makes the text fileBytes as one edit that undo can take back, replacing only the lines that
+    // differ, so that only those are marked as changed.
+    void replaceChanged(const QByteArray &fileBytes);
 
     // The change bar that a load leaves without marks.
     void setChangeBar(SynChangeBar *changeBar) { m_changeBar = changeBar; }
 
 signals:
+    // The document is about to be replaced by a load or emptied: its lines are still there.
+    void aboutToReload();
     // The document was replaced by a load or emptied: nothing of the old lines is left.
     void reloaded();
 

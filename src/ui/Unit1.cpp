@@ -309,6 +309,7 @@ void TForm1::OpenFile()
     const qsizetype slash = CurrentFile.lastIndexOf(QLatin1Char('/'));
     if (slash >= 0)
         FileIO::changeDirectory(slash == 0 ? QStringLiteral("/") : CurrentFile.left(slash));
+    emit documentOpened();
 }
 
 void SaveCurrentFile()
