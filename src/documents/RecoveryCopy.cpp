@@ -16,8 +16,14 @@ QByteArray checksum(const QByteArray &text)
 }
 
 // A file name may hold any byte but "/" and NUL, a line end included: it is kept percent-encoded.
-QByteArray encodeName(const QString &name) { return QUrl::toPercentEncoding(name); }
-QString decodeName(const QByteArray &value) { return QUrl::fromPercentEncoding(value); }
+QByteArray encodeName(const QString &name)
+{
+    return QUrl::toPercentEncoding(name);
+}
+QString decodeName(const QByteArray &value)
+{
+    return QUrl::fromPercentEncoding(value);
+}
 
 } // namespace
 
@@ -111,7 +117,9 @@ Plan choose(const QList<Found> &found, const std::optional<QString> &onlyFile, i
         }
         kept << i;
     }
-    const auto newestFirst = [&](qsizetype a, qsizetype b) { return found[a].header->time > found[b].header->time; };
+    const auto newestFirst = [&](qsizetype a, qsizetype b) {
+        return found[a].header->time > found[b].header->time;
+    };
     std::stable_sort(kept.begin(), kept.end(), newestFirst);
 
     // The oldest copies that nobody running keeps make room, so at most limit stay.
@@ -130,8 +138,9 @@ Plan choose(const QList<Found> &found, const std::optional<QString> &onlyFile, i
             continue;
         if (onlyFile && f.header->fileName != *onlyFile)
             continue;
-        // A file written after the copy was taken holds newer work than the copy.
-        if (f.fileTime && *f.fileTime >= f.header->time)
+        // A file written after the copy was taken holds newer work than the copy. On a tie the
+        // copy is offered: asking once too often loses nothing.
+        if (f.fileTime && *f.fileTime > f.header->time)
             continue;
         plan.offer << i;
     }

@@ -60,7 +60,7 @@ struct Plan
 constexpr int kMaxCopies = 20;
 
 // Copies that another running TAVO keeps and the open document's own copy are never offered,
-// nor a copy older than its file on disk (the file was saved after it). With onlyFile, only the
+// nor a copy older than its file on disk (the file was written after it). With onlyFile, only the
 // copies of that absolute file name are offered. Beyond limit copies, the oldest that no running
 // program keeps are dropped.
 Plan choose(const QList<Found> &found, const std::optional<QString> &onlyFile = std::nullopt,

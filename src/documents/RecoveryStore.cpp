@@ -21,7 +21,10 @@ const QString kCopySuffix = QStringLiteral(".copy");
 const QString kLockSuffix = QStringLiteral(".lock");
 const QString kTempSuffix = QStringLiteral(".part");
 
-QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 bool writeAll(int fd, const QByteArray &bytes)
 {
@@ -69,7 +72,9 @@ RecoveryStore::RecoveryStore(const QString &folder) : m_folder(QDir::cleanPath(f
     QDir().mkpath(m_folder);
     // The copies are a pupil's work: nobody else on a shared school computer may read them.
     ::chmod(encoded(m_folder).constData(), 0700);
-    m_id = QStringLiteral("%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    m_id = QStringLiteral("%1-%2")
+               .arg(::getpid())
+               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     const int fd = tryLock(m_folder + QLatin1Char('/') + m_id + kLockSuffix);
     if (fd >= 0)
         m_locks.insert(m_id, fd);
@@ -93,7 +98,10 @@ QString RecoveryStore::newCopyPath()
     return path;
 }
 
-QString RecoveryStore::ownerOf(const QString &path) { return QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0); }
+QString RecoveryStore::ownerOf(const QString &path)
+{
+    return QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
+}
 
 bool RecoveryStore::locked(const QString &owner)
 {
@@ -167,7 +175,8 @@ void RecoveryStore::write(const QString &path, const QByteArray &header, const Q
     if (!ok || ::rename(tempName.constData(), encoded(path).constData()) != 0) {
         const int reason = ok ? errno : err;
         ::unlink(tempName.constData());
-        throw TavoError::forPath(QStringLiteral("Не удалось записать копию для восстановления"), path, reason);
+        throw TavoError::forPath(QStringLiteral("Не удалось записать копию для восстановления"), path,
+                                 reason);
     }
     // The rename itself reaches the disk only with the folder.
     const int dirFd = ::open(encoded(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -195,7 +204,8 @@ void RecoveryStore::setAside(const QString &path)
 {
     const QString damaged = m_folder + QStringLiteral("/damaged");
     QDir().mkpath(damaged);
-    ::rename(encoded(path).constData(), encoded(damaged + QLatin1Char('/') + QFileInfo(path).fileName()).constData());
+    ::rename(encoded(path).constData(),
+             encoded(damaged + QLatin1Char('/') + QFileInfo(path).fileName()).constData());
     dropLockWhenUnused(ownerOf(path));
 }
 

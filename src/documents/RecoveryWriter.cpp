@@ -8,8 +8,7 @@
 
 RecoveryWriter::RecoveryWriter(std::function<qint64()> freeSpace, QObject *parent)
     : QObject(parent), m_freeSpace(std::move(freeSpace)), m_thread([this] { run(); })
-{
-}
+{}
 
 RecoveryWriter::~RecoveryWriter()
 {

@@ -42,12 +42,16 @@ std::optional<SourceKind> kindOf(const QString &name)
 }
 
 // The name a copy keeps: absolute, since the working directory moves with every opened file.
-QString absoluteName(const QString &name) { return name.isEmpty() ? name : QFileInfo(name).absoluteFilePath(); }
+QString absoluteName(const QString &name)
+{
+    return name.isEmpty() ? name : QFileInfo(name).absoluteFilePath();
+}
 
 } // namespace
 
 DocumentRecovery::DocumentRecovery(TForm1 *form)
-    : QObject(form), m_form(form), m_store(std::make_unique<RecoveryStore>()), m_prompt(RecoveryPrompt::create(form))
+    : QObject(form), m_form(form), m_store(std::make_unique<RecoveryStore>()),
+      m_prompt(RecoveryPrompt::create(form))
 {
     setObjectName(QStringLiteral("DocumentRecovery"));
     RecoveryStore *store = m_store.get();
@@ -69,7 +73,8 @@ DocumentRecovery::DocumentRecovery(TForm1 *form)
     m_form->installEventFilter(this);
     // Logging out asks the program to keep its data; quitting by any road passes aboutToQuit.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, &DocumentRecovery::writeNow, Qt::DirectConnection);
+        connect(app, &QGuiApplication::commitDataRequest, this, &DocumentRecovery::writeNow,
+                Qt::DirectConnection);
         connect(app, &QCoreApplication::aboutToQuit, this, &DocumentRecovery::writeNow);
     }
 }
@@ -80,11 +85,20 @@ DocumentRecovery::~DocumentRecovery()
     delete m_writer;
 }
 
-void DocumentRecovery::setPrompt(std::unique_ptr<RecoveryPrompt> prompt) { m_prompt = std::move(prompt); }
+void DocumentRecovery::setPrompt(std::unique_ptr<RecoveryPrompt> prompt)
+{
+    m_prompt = std::move(prompt);
+}
 
-QString DocumentRecovery::folder() const { return m_store->folder(); }
+QString DocumentRecovery::folder() const
+{
+    return m_store->folder();
+}
 
-bool DocumentRecovery::modified() const { return m_form->editor()->SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0; }
+bool DocumentRecovery::modified() const
+{
+    return m_form->editor()->SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0;
+}
 
 bool DocumentRecovery::eventFilter(QObject *watched, QEvent *event)
 {
@@ -143,9 +157,15 @@ void DocumentRecovery::writeNow()
     m_writer->waitUntilDone();
 }
 
-void DocumentRecovery::waitForWrites() { m_writer->waitUntilDone(); }
+void DocumentRecovery::waitForWrites()
+{
+    m_writer->waitUntilDone();
+}
 
-void DocumentRecovery::offerAtStartup() { offer(std::nullopt); }
+void DocumentRecovery::offerAtStartup()
+{
+    offer(std::nullopt);
+}
 
 // Copies beyond the limit go, oldest first, when a new one starts.
 void DocumentRecovery::prune()
@@ -160,7 +180,8 @@ void DocumentRecovery::prune()
 void DocumentRecovery::reportDamaged(const QString &path)
 {
     m_store->setAside(path);
-    m_form->setStatusText(QStringLiteral("Копия для восстановления повреждена и отложена в сторону: %1").arg(path));
+    m_form->setStatusText(
+        QStringLiteral("Копия для восстановления повреждена и отложена в сторону: %1").arg(path));
 }
 
 void DocumentRecovery::offer(const std::optional<QString> &onlyFile)

@@ -11,7 +11,8 @@
 QString RecoveryPrompt::describe(const Offer &offer)
 {
     const QString name = offer.fileName.isEmpty() ? QStringLiteral("новый документ") : offer.fileName;
-    return QStringLiteral("%1 — %2").arg(name, offer.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    return QStringLiteral("%1 — %2").arg(
+        name, offer.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
 }
 
 namespace {
@@ -27,9 +28,9 @@ public:
         dialog.setObjectName(QStringLiteral("RecoveryDialog"));
         dialog.setWindowTitle(QStringLiteral("Восстановление"));
         auto *layout = new QVBoxLayout(&dialog);
-        auto *text = new QLabel(offers.size() == 1
-                                    ? QStringLiteral("Этот текст не был сохранён. Его можно вернуть:")
-                                    : QStringLiteral("Эти тексты не были сохранены. Выберите, какой вернуть:"));
+        auto *text = new QLabel(
+            offers.size() == 1 ? QStringLiteral("Этот текст не был сохранён. Его можно вернуть:")
+                               : QStringLiteral("Эти тексты не были сохранены. Выберите, какой вернуть:"));
         layout->addWidget(text);
         auto *list = new QListWidget;
         list->setObjectName(QStringLiteral("RecoveryList"));
@@ -66,4 +67,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<RecoveryPrompt> RecoveryPrompt::create(QWidget *parent) { return std::make_unique<DialogPrompt>(parent); }
+std::unique_ptr<RecoveryPrompt> RecoveryPrompt::create(QWidget *parent)
+{
+    return std::make_unique<DialogPrompt>(parent);
+}

@@ -9,7 +9,10 @@ namespace {
 
 const QDateTime kTime = QDateTime(QDate(2026, 3, 2), QTime(10, 15, 30, 250), Qt::UTC);
 
-QByteArray whole(const Header &header, const QByteArray &text) { return headerBytes(header, text) + text; }
+QByteArray whole(const Header &header, const QByteArray &text)
+{
+    return headerBytes(header, text) + text;
+}
 
 } // namespace
 
@@ -49,7 +52,8 @@ private slots:
     // A copy cut short, changed, or not a copy at all is never taken for text.
     void damagedIsRefused_data()
     {
-        const QByteArray good = whole({QStringLiteral("/a.cpp"), QStringLiteral("cpp"), kTime}, "int x;\nint y;\n");
+        const QByteArray good =
+            whole({QStringLiteral("/a.cpp"), QStringLiteral("cpp"), kTime}, "int x;\nint y;\n");
         QByteArray flipped = good;
         flipped[flipped.size() - 3] = 'z';
         QTest::addColumn<QByteArray>("bytes");
@@ -78,35 +82,40 @@ private slots:
         const auto at = [](int minutes) { return kTime.addSecs(60 * minutes); };
         const auto copy = [&](const QString &file, int minutes, Owner owner = Owner::Free,
                               std::optional<int> fileMinutes = std::nullopt) {
-            Found f{QStringLiteral("/r/%1.copy").arg(minutes), Header{file, QStringLiteral("cpp"), at(minutes)}, owner,
-                    std::nullopt};
+            Found f{QStringLiteral("/r/%1.copy").arg(minutes),
+                    Header{file, QStringLiteral("cpp"), at(minutes)}, owner, std::nullopt};
             if (fileMinutes)
                 f.fileTime = at(*fileMinutes);
             return f;
         };
         const QString a = QStringLiteral("/w/a.cpp"), b = QStringLiteral("/w/b.cpp");
-        QTest::newRow("unsaved new document") << QList<Found>{copy({}, 1)} << QString() << QList<qsizetype>{0}
-                                              << QList<qsizetype>{} << 0;
+        QTest::newRow("unsaved new document")
+            << QList<Found>{copy({}, 1)} << QString() << QList<qsizetype>{0} << QList<qsizetype>{} << 0;
         QTest::newRow("unsaved file: copy newer than the file")
-            << QList<Found>{copy(a, 5, Owner::Free, 1)} << QString() << QList<qsizetype>{0} << QList<qsizetype>{} << 0;
-        QTest::newRow("saved after the copy: file newer") << QList<Found>{copy(a, 5, Owner::Free, 6)} << QString()
-                                                          << QList<qsizetype>{} << QList<qsizetype>{} << 0;
-        QTest::newRow("saved in the same instant") << QList<Found>{copy(a, 5, Owner::Free, 5)} << QString()
-                                                   << QList<qsizetype>{} << QList<qsizetype>{} << 0;
-        QTest::newRow("file deleted since") << QList<Found>{copy(a, 5)} << QString() << QList<qsizetype>{0}
-                                            << QList<qsizetype>{} << 0;
+            << QList<Found>{copy(a, 5, Owner::Free, 1)} << QString() << QList<qsizetype>{0}
+            << QList<qsizetype>{} << 0;
+        QTest::newRow("saved after the copy: file newer")
+            << QList<Found>{copy(a, 5, Owner::Free, 6)} << QString() << QList<qsizetype>{}
+            << QList<qsizetype>{} << 0;
+        QTest::newRow("file written in the same instant: offered")
+            << QList<Found>{copy(a, 5, Owner::Free, 5)} << QString() << QList<qsizetype>{0}
+            << QList<qsizetype>{} << 0;
+        QTest::newRow("file deleted since")
+            << QList<Found>{copy(a, 5)} << QString() << QList<qsizetype>{0} << QList<qsizetype>{} << 0;
         QTest::newRow("copy of a running TAVO") << QList<Found>{copy(a, 5, Owner::Running)} << QString()
                                                 << QList<qsizetype>{} << QList<qsizetype>{} << 0;
-        QTest::newRow("the open document's own copy") << QList<Found>{copy(a, 5, Owner::ThisDocument)} << QString()
-                                                      << QList<qsizetype>{} << QList<qsizetype>{} << 0;
+        QTest::newRow("the open document's own copy")
+            << QList<Found>{copy(a, 5, Owner::ThisDocument)} << QString() << QList<qsizetype>{}
+            << QList<qsizetype>{} << 0;
         Found damaged{QStringLiteral("/r/bad.copy"), std::nullopt, Owner::Free, std::nullopt};
         QTest::newRow("damaged copy") << QList<Found>{damaged, copy(a, 2)} << QString() << QList<qsizetype>{1}
                                       << QList<qsizetype>{0} << 0;
         QTest::newRow("several: newest first")
             << QList<Found>{copy(a, 2), copy({}, 9), copy(b, 4)} << QString() << QList<qsizetype>{1, 2, 0}
             << QList<qsizetype>{} << 0;
-        QTest::newRow("opening a file: only its copies") << QList<Found>{copy(a, 2), copy({}, 9), copy(b, 4, Owner::Free, 1)}
-                                                         << b << QList<qsizetype>{2} << QList<qsizetype>{} << 0;
+        QTest::newRow("opening a file: only its copies")
+            << QList<Found>{copy(a, 2), copy({}, 9), copy(b, 4, Owner::Free, 1)} << b << QList<qsizetype>{2}
+            << QList<qsizetype>{} << 0;
         QList<Found> many;
         for (int i = 0; i < 21; ++i)
             many << copy({}, i);
@@ -149,11 +158,12 @@ private slots:
         QTest::addColumn<QByteArray>("replaced");
         QTest::addColumn<QByteArray>("by");
         QTest::newRow("same") << QByteArray("a\nb") << QByteArray("a\nb") << QByteArray() << QByteArray();
-        QTest::newRow("one line in the middle") << QByteArray("a\nbb\nc") << QByteArray("a\nbxb\nc") << QByteArray("bb")
-                                                << QByteArray("bxb");
-        QTest::newRow("from nothing") << QByteArray() << QByteArray("x\ny") << QByteArray() << QByteArray("x\ny");
-        QTest::newRow("line added at the end") << QByteArray("a") << QByteArray("a\nb") << QByteArray("a")
-                                               << QByteArray("a\nb");
+        QTest::newRow("one line in the middle")
+            << QByteArray("a\nbb\nc") << QByteArray("a\nbxb\nc") << QByteArray("bb") << QByteArray("bxb");
+        QTest::newRow("from nothing")
+            << QByteArray() << QByteArray("x\ny") << QByteArray() << QByteArray("x\ny");
+        QTest::newRow("line added at the end")
+            << QByteArray("a") << QByteArray("a\nb") << QByteArray("a") << QByteArray("a\nb");
         QTest::newRow("Cyrillic letters sharing a first byte")
             << QByteArray("x\nпа\ny") << QByteArray("x\nпб\ny") << QByteArray("па") << QByteArray("пб");
     }

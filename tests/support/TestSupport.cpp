@@ -4,6 +4,7 @@
 #include "app/ErrorReport.h"
 #include "common/SharedState.h"
 #include "app/Startup.h"
+#include "ui/DocumentRecovery.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
@@ -40,6 +41,16 @@ std::optional<QString> FakeFileDialogs::save(const QString &filter)
     return take(saveAnswers);
 }
 
+RecoveryPrompt::Answer FakeRecoveryPrompt::ask(const QList<Offer> &offers)
+{
+    asked << offers;
+    if (answers.empty())
+        return {Action::Later, 0};
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
 std::optional<QString> FakeFileDialogs::saveHtml()
 {
     ++htmlShown;
@@ -50,6 +61,7 @@ TavoFixture::TavoFixture(const QStringList &arguments, const QList<std::pair<QSt
     : m_savedCwd(QDir::currentPath())
 {
     SharedState::reset();
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_stateDir.path()));
     ErrorReport::setReportSink([this](const QString &text) { reports << text; });
     ErrorReport::setMessageSink([this](const QString &text) { messages << text; });
     for (const auto &[name, bytes] : programFiles)
@@ -58,7 +70,12 @@ TavoFixture::TavoFixture(const QStringList &arguments, const QList<std::pair<QSt
     auto dialogs = std::make_unique<FakeFileDialogs>();
     m_dialogs = dialogs.get();
     m_form->setFileDialogs(std::move(dialogs));
+    auto prompt = std::make_unique<FakeRecoveryPrompt>();
+    m_prompt = prompt.get();
+    m_form->findChild<DocumentRecovery *>()->setPrompt(std::move(prompt));
 }
+
+QString TavoFixture::recoveryDir() const { return m_form->findChild<DocumentRecovery *>()->folder(); }
 
 TavoFixture::~TavoFixture()
 {
