@@ -146,8 +146,11 @@ void SynEditLines::replaceChanged(const QByteArray &fileBytes)
     const DocumentText::Buffer buffer = DocumentText::fromFile(fileBytes);
     const long len = length();
     QByteArray current;
-    if (len > 0)
-        current = QByteArray(reinterpret_cast<const char *>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)), len);
+    if (len > 0) {
+        const auto *p = reinterpret_cast<const char *>(
+            m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+        current = QByteArray(p, len);
+    }
     const RecoveryCopy::Difference d = RecoveryCopy::difference(current, buffer.bytes);
     m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     replaceRange(d.from, d.to, buffer.bytes.mid(d.from, d.newTo - d.from));

@@ -50,7 +50,10 @@ public:
             });
             return b;
         };
-        add(QStringLiteral("Восстановить"), Action::Restore)->setDefault(true);
+        QPushButton *restore = add(QStringLiteral("Восстановить"), Action::Restore);
+        restore->setDefault(true);
+        // A double click on a line restores it, as the pupil would expect.
+        QObject::connect(list, &QListWidget::itemActivated, restore, &QPushButton::click);
         add(QStringLiteral("Удалить"), Action::Remove);
         add(QStringLiteral("Позже"), Action::Later);
         layout->addWidget(buttons);
