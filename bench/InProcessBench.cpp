@@ -6,6 +6,7 @@
 #include "editor/SynChangeBar.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
+#include "ui/DocumentRecovery.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -46,7 +48,8 @@ QString fixture(const QString &name)
     const QString dir = qEnvironmentVariable("TAVO_BENCH_FIXTURES");
     const QString path = dir + QLatin1Char('/') + name;
     if (dir.isEmpty() || !QFile::exists(path))
-        qFatal("TAVO_BENCH_FIXTURES must name the folder of FixtureGen's files (missing %s)", qPrintable(path));
+        qFatal("TAVO_BENCH_FIXTURES must name the folder of FixtureGen's files (missing %s)",
+               qPrintable(path));
     return path;
 }
 
@@ -61,8 +64,8 @@ QByteArray wordList()
 // The main window with the file open, shown and exposed, as a pupil sees it after start-up.
 std::unique_ptr<TavoFixture> openShown(const QString &file)
 {
-    auto tavo = std::make_unique<TavoFixture>(QStringList{file},
-                                              QList<std::pair<QString, QByteArray>>{{"key_ccpp.ini", wordList()}});
+    auto tavo = std::make_unique<TavoFixture>(
+        QStringList{file}, QList<std::pair<QString, QByteArray>>{{"key_ccpp.ini", wordList()}});
     // The document holds the file without its last line end; anything else means the load failed.
     if (tavo->editor()->SendScintilla(S::SCI_GETLENGTH) + 1 != QFileInfo(file).size())
         qFatal("%s was not loaded", qPrintable(file));
@@ -150,9 +153,59 @@ private slots:
         watchViewport(editor);
         goToLine(editor, middle);
         const long before = editor->SendScintilla(S::SCI_GETLENGTH);
-        measure(QStringLiteral("key:") + QTest::currentDataTag(), [] {},
-                [&] { return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_X); }); });
+        measure(
+            QStringLiteral("key:") + QTest::currentDataTag(), [] {},
+            [&] { return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_X); }); });
         QCOMPARE(editor->SendScintilla(S::SCI_GETLENGTH), before + kWarmUps + kRuns);
+    }
+
+    // A letter typed in the middle of the 50 MB document while its recovery copy is being written
+    // (the bytes are taken just before, as the quiet time after typing does), until painted.
+    void keystrokeWhileCopying()
+    {
+        auto tavo = openShown(fixture(QStringLiteral("50mb.cpp")));
+        SynEdit *editor = tavo->editor();
+        auto *recovery = tavo->form()->findChild<DocumentRecovery *>();
+        watchViewport(editor);
+        goToLine(editor, editor->SendScintilla(S::SCI_GETLINECOUNT) / 2);
+        QTest::keyClick(editor, Qt::Key_X);
+        measure(
+            QStringLiteral("keycopy:50mb"), [&] { recovery->takeCopy(); },
+            [&] { return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_X); }); });
+        recovery->waitForWrites();
+        QVERIFY(QFileInfo(recovery->liveCopy()).size() > 50 * 1000 * 1000);
+    }
+
+    // The longest the event loop stands still from a keystroke until its copy is taken (two
+    // seconds later) and written: the bytes are copied on the GUI thread, the rest is not.
+    void freezeWhileCopying()
+    {
+        auto tavo = openShown(fixture(QStringLiteral("50mb.cpp")));
+        SynEdit *editor = tavo->editor();
+        auto *recovery = tavo->form()->findChild<DocumentRecovery *>();
+        goToLine(editor, editor->SendScintilla(S::SCI_GETLINECOUNT) / 2);
+        QTimer tick; // wakes the loop every millisecond, so a gap between wake-ups is a freeze
+        tick.start(1);
+        measure(
+            QStringLiteral("freeze:copy50mb"), [] {},
+            [&] {
+                QTest::keyClick(editor, Qt::Key_X);
+                const QString before =
+                    QFileInfo(recovery->liveCopy()).lastModified().toString(Qt::ISODateWithMs);
+                QElapsedTimer clock;
+                clock.start();
+                qint64 last = clock.nsecsElapsed(), worst = 0;
+                while (clock.elapsed() < DocumentRecovery::kQuietMs + 1500) {
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                    const qint64 now = clock.nsecsElapsed();
+                    worst = std::max(worst, now - last);
+                    last = now;
+                }
+                recovery->waitForWrites();
+                if (QFileInfo(recovery->liveCopy()).lastModified().toString(Qt::ISODateWithMs) == before)
+                    qFatal("no recovery copy was written");
+                return worst / 1e6;
+            });
     }
 
     // Enter in the middle: a new line, its change mark and the line numbers, until painted.
@@ -165,8 +218,9 @@ private slots:
         const long middle = editor->SendScintilla(S::SCI_GETLINECOUNT) / 2;
         watchViewport(editor);
         goToLine(editor, middle);
-        measure(QStringLiteral("enter:") + QTest::currentDataTag(), [] {},
-                [&] { return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_Return); }); });
+        measure(
+            QStringLiteral("enter:") + QTest::currentDataTag(), [] {},
+            [&] { return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_Return); }); });
         QCOMPARE(editor->changeBar().markOf(int(middle + 1)), int(SynChangeBar::kModifiedMarker));
     }
 
@@ -181,14 +235,16 @@ private slots:
         QTest::keyClicks(editor, "pr");
         QTest::qWait(50);
         m_watch.target = [](QObject *o) {
-            return o->isWidgetType() && static_cast<QWidget *>(o)->window()->objectName() == "SynCompletionPopup";
+            return o->isWidgetType() &&
+                   static_cast<QWidget *>(o)->window()->objectName() == "SynCompletionPopup";
         };
         const auto closePopup = [&] {
             QTest::keyClick(editor, Qt::Key_Escape);
             QTest::qWait(30);
         };
         measure(QStringLiteral("completion:") + QTest::currentDataTag(), closePopup, [&] {
-            return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier); });
+            return timeUntilPainted(m_watch,
+                                    [&] { QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier); });
         });
         closePopup();
     }
@@ -204,13 +260,15 @@ private slots:
             tavo->dialogs().htmlAnswers.push_back(out);
         };
         measure(QStringLiteral("export:1mb"), reload, [&] {
-            return timeUntilPainted(m_watch, [&] { tavo->form()->MenuItem44Click(); }, false);
+            return timeUntilPainted(
+                m_watch, [&] { tavo->form()->MenuItem44Click(); }, false);
         });
         QVERIFY(QFileInfo(out).size() > 1024 * 1024);
         QVERIFY(tavo->messages.isEmpty());
     }
 
-    // The main() snippet at line 1 of the 50 MB source, until painted; undo restores the document between runs.
+    // The main() snippet at line 1 of the 50 MB source, until painted; undo restores the document between
+    // runs.
     void snippet()
     {
         auto tavo = openShown(fixture(QStringLiteral("50mb.cpp")));
@@ -239,8 +297,9 @@ private slots:
         SynEdit *editor = tavo->editor();
         watchViewport(editor);
         const long before = editor->SendScintilla(S::SCI_GETLENGTH);
-        measure(QStringLiteral("cp1251:10mb"), [] { QTest::qWait(50); },
-                [&] { return timeUntilPainted(m_watch, [&] { tavo->form()->Button1Click(); }); });
+        measure(
+            QStringLiteral("cp1251:10mb"), [] { QTest::qWait(50); },
+            [&] { return timeUntilPainted(m_watch, [&] { tavo->form()->Button1Click(); }); });
         // Every Cyrillic letter took a second byte.
         QVERIFY(editor->SendScintilla(S::SCI_GETLENGTH) > before);
     }

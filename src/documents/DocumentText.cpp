@@ -38,11 +38,16 @@ Buffer fromFile(QByteArray file)
 
 QByteArray toFile(const Buffer &buffer)
 {
-    if (buffer.noLines && buffer.bytes.isEmpty())
+    return toFile(QByteArrayView(buffer.bytes), buffer.noLines);
+}
+
+QByteArray toFile(QByteArrayView bytes, bool noLines)
+{
+    if (noLines && bytes.isEmpty())
         return {};
     QByteArray out;
-    out.reserve(buffer.bytes.size() + 1);
-    out.append(buffer.bytes);
+    out.reserve(bytes.size() + 1);
+    out.append(bytes);
     out.append('\n');
     return out;
 }

@@ -96,15 +96,13 @@ int SynEditLines::caretLine() const
 
 QByteArray SynEditLines::text() const
 {
-    DocumentText::Buffer buffer;
-    buffer.noLines = m_noLines;
+    // One copy of the bytes, straight from the editor's buffer: a recovery copy of a large file
+    // is taken this way while the pupil may be typing.
     const long len = length();
-    if (len > 0) {
-        const char *p = reinterpret_cast<const char *>(
-            m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-        buffer.bytes = QByteArray(p, len);
-    }
-    return DocumentText::toFile(buffer);
+    const char *p = len > 0 ? reinterpret_cast<const char *>(
+                                  m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER))
+                            : nullptr;
+    return DocumentText::toFile(QByteArrayView(p, len), m_noLines);
 }
 
 void SynEditLines::setText(QByteArray fileBytes)

@@ -30,8 +30,11 @@ public:
 
     // Offers every copy that no running TAVO keeps, newest first.
     void offerAtStartup();
-    // Takes the document's bytes now and waits until its copy is on the disk: for the window's
-    // close and the end of the session.
+    // Takes the document's bytes now, when it has unsaved changes, and hands them to the writer's
+    // thread; the quiet time after typing does this.
+    void takeCopy();
+    // Takes the bytes now and waits until the copy is on the disk: for the window's close and the
+    // end of the session.
     void writeNow();
     // Waits for the copies queued so far (tests look at the folder afterwards).
     void waitForWrites();
@@ -47,7 +50,6 @@ private:
     void onEdited(int type);
     void onSaved();
     void onReplacing();
-    void takeCopy();
     void offer(const std::optional<QString> &onlyFile);
     void restore(const QString &path);
     void reportDamaged(const QString &path);
