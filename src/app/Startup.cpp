@@ -1,6 +1,8 @@
 // Start-up of the application.
 #include "app/Startup.h"
 
+#include "app/QuitOnSignal.h"
+
 #include "common/SharedState.h"
 #include "ui/DocumentRecovery.h"
 #include "ui/Unit1.h"
@@ -58,6 +60,7 @@ int run(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("TAVO"));
 
     installTranslations();
+    QuitOnSignal::install();
 
     const std::unique_ptr<TForm1> form1 = createWindows(arguments, runningExecutable());
     form1->showMaximized();

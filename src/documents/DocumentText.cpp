@@ -38,16 +38,11 @@ Buffer fromFile(QByteArray file)
 
 QByteArray toFile(const Buffer &buffer)
 {
-    return toFile(QByteArrayView(buffer.bytes), buffer.noLines);
-}
-
-QByteArray toFile(QByteArrayView bytes, bool noLines)
-{
-    if (noLines && bytes.isEmpty())
+    if (buffer.noLines && buffer.bytes.isEmpty())
         return {};
     QByteArray out;
-    out.reserve(bytes.size() + 1);
-    out.append(bytes);
+    out.reserve(buffer.bytes.size() + 1);
+    out.append(buffer.bytes);
     out.append('\n');
     return out;
 }

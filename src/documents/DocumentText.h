@@ -19,7 +19,5 @@ Buffer fromFile(QByteArray file);
 
 // Every line followed by LF, the last one included; nothing at all for a document with no lines.
 QByteArray toFile(const Buffer &buffer);
-// The same from the buffer's bytes where they lie, copied once.
-QByteArray toFile(QByteArrayView bytes, bool noLines);
 
 } // namespace DocumentText

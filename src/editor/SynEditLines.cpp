@@ -98,11 +98,34 @@ QByteArray SynEditLines::text() const
 {
     // One copy of the bytes, straight from the editor's buffer: a recovery copy of a large file
     // is taken this way while the pupil may be typing.
+    if (isEmpty())
+        return {};
     const long len = length();
-    const char *p = len > 0 ? reinterpret_cast<const char *>(
-                                  m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER))
-                            : nullptr;
-    return DocumentText::toFile(QByteArrayView(p, len), m_noLines);
+    QByteArray out;
+    out.reserve(len + 1);
+    appendBytes(out, 0, len);
+    // The file format: every line followed by LF (DocumentText::toFile).
+    out.append('\n');
+    return out;
+}
+
+void SynEditLines::appendBytes(QByteArray &out, long from, long to) const
+{
+    // A range that straddles the gap would make Scintilla close it: the two sides are read apart.
+    const long gap = m_editor->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION);
+    const auto append = [&](long a, long b) {
+        if (b <= a)
+            return;
+        const auto *p = reinterpret_cast<const char *>(
+            m_editor->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, a, b - a));
+        out.append(p, b - a);
+    };
+    if (from < gap && gap < to) {
+        append(from, gap);
+        append(gap, to);
+    } else {
+        append(from, to);
+    }
 }
 
 void SynEditLines::setText(QByteArray fileBytes)

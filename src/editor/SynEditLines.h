@@ -28,6 +28,11 @@ public:
 
     // Every line followed by LF; empty for a document with no lines.
     QByteArray text() const;
+    // The number of bytes the editor holds (the lines joined by LF, without a final LF).
+    long byteCount() const { return length(); }
+    // Appends the editor's bytes [from, to) to out. The editor's gap is left where it is, so the
+    // next keystroke does not first move the text behind it.
+    void appendBytes(QByteArray &out, long from, long to) const;
     // Replaces the document with a file's bytes, split at LF, CR LF and CR, as a fresh load
     // without undo history.
     void setText(QByteArray fileBytes);

@@ -59,7 +59,9 @@ DocumentRecovery::DocumentRecovery(TForm1 *form)
     connect(m_writer, &RecoveryWriter::failed, m_form, &TForm1::setStatusText, Qt::QueuedConnection);
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(kQuietMs);
-    connect(&m_quiet, &QTimer::timeout, this, &DocumentRecovery::takeCopy);
+    connect(&m_quiet, &QTimer::timeout, this, &DocumentRecovery::startCopy);
+    m_step.setInterval(0);
+    connect(&m_step, &QTimer::timeout, this, &DocumentRecovery::copyStep);
 
     SynEdit *editor = m_form->editor();
     connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
@@ -114,6 +116,8 @@ void DocumentRecovery::onEdited(int type)
         return;
     m_current.fileName = CurrentFile;
     m_current.kind = kindName(m_form->sourceKind());
+    m_copyCurrent = false;
+    abandonCopy();
     m_quiet.start();
 }
 
@@ -121,6 +125,7 @@ void DocumentRecovery::onEdited(int type)
 void DocumentRecovery::onSaved()
 {
     m_quiet.stop();
+    abandonCopy();
     if (!m_live.isEmpty())
         m_writer->remove(m_live);
 }
@@ -133,13 +138,55 @@ void DocumentRecovery::onReplacing()
     if (modified())
         takeCopy();
     m_live.clear();
+    m_copyCurrent = false;
+}
+
+void DocumentRecovery::abandonCopy()
+{
+    m_step.stop();
+    m_taken = QByteArray();
+    m_takenUpTo = -1;
+}
+
+void DocumentRecovery::startCopy()
+{
+    if (!modified() || (m_copyCurrent && !m_live.isEmpty()))
+        return;
+    abandonCopy();
+    m_taken.reserve(m_form->editor()->lines().byteCount() + 1);
+    m_takenUpTo = 0;
+    m_step.start();
+}
+
+void DocumentRecovery::copyStep()
+{
+    SynEditLines &lines = m_form->editor()->lines();
+    const long end = lines.byteCount();
+    const long to = std::min(end, m_takenUpTo + kStepBytes);
+    lines.appendBytes(m_taken, m_takenUpTo, to);
+    m_takenUpTo = to;
+    if (to < end)
+        return;
+    m_step.stop();
+    // The file format, as SynEditLines::text() gives it: every line followed by LF.
+    QByteArray text = lines.isEmpty() ? QByteArray() : std::move(m_taken).append('\n');
+    abandonCopy();
+    queueCopy(std::move(text));
 }
 
 void DocumentRecovery::takeCopy()
 {
     m_quiet.stop();
-    if (!modified())
+    abandonCopy();
+    // Closing the window and quitting both ask: a copy that is up to date is not written twice.
+    if (!modified() || (m_copyCurrent && !m_live.isEmpty()))
         return;
+    // One copy of the bytes here; the checksum and the disk are the writer's thread's work.
+    queueCopy(m_form->editor()->lines().text());
+}
+
+void DocumentRecovery::queueCopy(QByteArray text)
+{
     if (m_live.isEmpty()) {
         m_live = m_store->newCopyPath();
         prune();
@@ -147,8 +194,8 @@ void DocumentRecovery::takeCopy()
     RecoveryCopy::Header header = m_current;
     header.fileName = absoluteName(header.fileName);
     header.time = QDateTime::currentDateTimeUtc();
-    // One copy of the bytes here; the checksum and the disk are the writer's thread's work.
-    m_writer->write(m_live, header, m_form->editor()->lines().text());
+    m_writer->write(m_live, header, text);
+    m_copyCurrent = true;
 }
 
 void DocumentRecovery::writeNow()

@@ -20,6 +20,9 @@ class DocumentRecovery : public QObject
 public:
     // The copy is written this long after typing stops.
     static constexpr int kQuietMs = 2000;
+    // Then the bytes are taken in steps of this size, one per turn of the event loop, so that a
+    // large document never holds up a key; an edit in between starts the copy over.
+    static constexpr long kStepBytes = 2 << 20;
 
     // Attaches to the window's editor and lives as its child.
     explicit DocumentRecovery(TForm1 *form);
@@ -50,6 +53,10 @@ private:
     void onEdited(int type);
     void onSaved();
     void onReplacing();
+    void startCopy();
+    void copyStep();
+    void abandonCopy();
+    void queueCopy(QByteArray text);
     void offer(const std::optional<QString> &onlyFile);
     void restore(const QString &path);
     void reportDamaged(const QString &path);
@@ -61,9 +68,14 @@ private:
     RecoveryWriter *m_writer;
     std::unique_ptr<RecoveryPrompt> m_prompt;
     QTimer m_quiet;
+    QTimer m_step;
+    QByteArray m_taken; // the bytes taken so far by the steps
+    long m_takenUpTo = -1;
     QString m_live;
     // The document's name and kind as of its last edit: when a load replaces it, CurrentFile
     // already names the file that comes next.
     RecoveryCopy::Header m_current;
     bool m_restoring = false;
+    // The copy holds the document as it is now: no edit since it was taken.
+    bool m_copyCurrent = false;
 };

@@ -33,6 +33,8 @@ void keys(const QStringList &names)
 }
 
 // Types text as a keyboard would; "\n" is the Enter key (xdotool's type sends no Return for it).
+// Slowly: for a letter that the layout lacks, xdotool changes the key map first, and a letter
+// typed before the program has seen the change is lost.
 void typeText(const QString &text)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -40,7 +42,7 @@ void typeText(const QString &text)
         if (i > 0)
             keys({QStringLiteral("Return")});
         if (!lines[i].isEmpty())
-            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), lines[i]});
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("100"), lines[i]});
     }
     QTest::qWait(300);
 }
@@ -170,16 +172,27 @@ private slots:
             QCOMPARE(TestFiles::read(file), original);
     }
 
-    // Closed without saving: nothing was asked, and the next start brings the changes back.
+    // Closed without saving, or ended by the session (a logout sends SIGTERM): nothing was asked,
+    // and the next start brings the changes back at once, before the quiet time had passed.
+    void closedWithChanges_data()
+    {
+        QTest::addColumn<bool>("byLogout");
+        QTest::newRow("window closed through the menu") << false;
+        QTest::newRow("SIGTERM, as at logout") << true;
+    }
     void closedWithChanges()
     {
+        QFETCH(bool, byLogout);
         QString window;
         auto tavo = startTavo({}, &window);
         QVERIFY(!window.isEmpty());
         typeText(QStringLiteral("int y;"));
-        // At once: the close itself writes the copy, the quiet time need not pass.
-        closeThroughMenu();
-        QVERIFY2(ended(*tavo), "the window did not close at once");
+        if (byLogout)
+            tavo->terminate();
+        else
+            closeThroughMenu();
+        QVERIFY2(ended(*tavo), "the program did not end at once");
+        QCOMPARE(tavo->exitStatus(), QProcess::NormalExit);
         QCOMPARE(restoreAndRead(), QByteArray("int y;\n"));
     }
 

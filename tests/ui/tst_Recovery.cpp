@@ -74,6 +74,24 @@ private slots:
         QCOMPARE(modeOf(tavo.recoveryDir()), 0700);
     }
 
+    // A large document is taken in steps; the copy still holds every byte, as a save would write them.
+    void largeDocumentCopiedInSteps()
+    {
+        TavoFixture tavo;
+        QByteArray file;
+        for (int i = 0; file.size() < 3 * DocumentRecovery::kStepBytes; ++i)
+            file += "int f" + QByteArray::number(i) + "(); // \xD0\xBF\xCF\xF0\r\n";
+        tavo.openDocument(tavo.workDir() + QStringLiteral("/big.cpp"), file);
+        tavo.editor()->SendScintilla(QsciScintillaBase::SCI_GOTOLINE, 1000L);
+        tavo.editor()->setFocus();
+        type(tavo.editor(), "x");
+        tavo.editor()->SendScintilla(QsciScintillaBase::SCI_GOTOLINE, 50000L);
+        type(tavo.editor(), "y");
+        QTRY_COMPARE_WITH_TIMEOUT(copiesIn(tavo.recoveryDir()).size(), 1, 8000);
+        recoveryOf(tavo)->waitForWrites();
+        QCOMPARE(RecoveryStore::read(recoveryOf(tavo)->liveCopy())->text, tavo.editor()->lines().text());
+    }
+
     // A save, or undo back to the saved text, removes the copy; a pupil who saved is asked nothing.
     void savingRemovesCopy_data()
     {
