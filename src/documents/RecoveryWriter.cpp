@@ -5,6 +5,13 @@
 #include "documents/RecoveryStore.h"
 
 #include <QFile>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kNice = 10;
+}
 
 RecoveryWriter::RecoveryWriter(std::function<qint64()> freeSpace, QObject *parent)
     : QObject(parent), m_freeSpace(std::move(freeSpace)), m_thread([this] { run(); })
@@ -49,6 +56,9 @@ void RecoveryWriter::waitUntilDone()
 
 void RecoveryWriter::run()
 {
+    // The copies yield to the pupil: on a busy two-core school computer the GUI thread gets the
+    // processor first, and a keystroke is painted while a large copy is hashed and written.
+    ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), kNice);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
