@@ -6,6 +6,7 @@
 #include "editor/SynChangeBar.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
+#include "ui/DocumentRecovery.h"
 #include "ui/Unit1.h"
 
 #include <QAccessible>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -171,6 +173,55 @@ private slots:
             figure("key"), [] {},
             [&] { return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_X); }); });
         QCOMPARE(editor->SendScintilla(S::SCI_GETLENGTH), before + kWarmUps + kRuns);
+    }
+
+    // A letter typed in the middle of the 50 MB document while its recovery copy is being written
+    // (the bytes are taken just before, as the quiet time after typing does), until painted.
+    void keystrokeWhileCopying()
+    {
+        auto tavo = openShown(fixture(QStringLiteral("50mb.cpp")));
+        SynEdit *editor = tavo->editor();
+        auto *recovery = tavo->form()->findChild<DocumentRecovery *>();
+        watchViewport(editor);
+        goToLine(editor, editor->SendScintilla(S::SCI_GETLINECOUNT) / 2);
+        QTest::keyClick(editor, Qt::Key_X);
+        measure(
+            QStringLiteral("keycopy:50mb"), [&] { recovery->takeCopy(); },
+            [&] { return timeUntilPainted(m_watch, [&] { QTest::keyClick(editor, Qt::Key_X); }); });
+        recovery->waitForWrites();
+        QVERIFY(QFileInfo(recovery->liveCopy()).size() > 50 * 1000 * 1000);
+    }
+
+    // The longest the event loop stands still from a keystroke until its copy is taken (two
+    // seconds later) and written: the bytes are copied on the GUI thread, the rest is not.
+    void freezeWhileCopying()
+    {
+        auto tavo = openShown(fixture(QStringLiteral("50mb.cpp")));
+        SynEdit *editor = tavo->editor();
+        auto *recovery = tavo->form()->findChild<DocumentRecovery *>();
+        goToLine(editor, editor->SendScintilla(S::SCI_GETLINECOUNT) / 2);
+        QTimer tick; // wakes the loop every millisecond, so a gap between wake-ups is a freeze
+        tick.start(1);
+        measure(
+            QStringLiteral("freeze:copy50mb"), [] {},
+            [&] {
+                QTest::keyClick(editor, Qt::Key_X);
+                const QString before =
+                    QFileInfo(recovery->liveCopy()).lastModified().toString(Qt::ISODateWithMs);
+                QElapsedTimer clock;
+                clock.start();
+                qint64 last = clock.nsecsElapsed(), worst = 0;
+                while (clock.elapsed() < DocumentRecovery::kQuietMs + 1500) {
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                    const qint64 now = clock.nsecsElapsed();
+                    worst = std::max(worst, now - last);
+                    last = now;
+                }
+                recovery->waitForWrites();
+                if (QFileInfo(recovery->liveCopy()).lastModified().toString(Qt::ISODateWithMs) == before)
+                    qFatal("no recovery copy was written");
+                return worst / 1e6;
+            });
     }
 
     // Enter in the middle: a new line, its change mark and the line numbers, until painted.

@@ -152,6 +152,8 @@ figures=(
   "key:1mb|keystroke painted, 1 MB|ms|16|key:small"
   "key:10mb|keystroke painted, 10 MB|ms|16|key:small"
   "key:50mb|keystroke painted, 50 MB|ms|16|key:small"
+  "keycopy:50mb|keystroke painted while a copy is written, 50 MB|ms|16|key:small"
+  "freeze:copy50mb|  longest freeze while a copy is taken and written|ms|50"
   "enter:small|Enter + change bar painted, 200 lines|ms|16"
   "enter:1mb|Enter + change bar painted, 1 MB|ms|16|enter:small"
   "enter:10mb|Enter + change bar painted, 10 MB|ms|16|enter:small"

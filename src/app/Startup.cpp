@@ -1,7 +1,10 @@
 // Start-up of the application.
 #include "app/Startup.h"
 
+#include "app/QuitOnSignal.h"
+
 #include "common/SharedState.h"
+#include "ui/DocumentRecovery.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <climits>
 #include <unistd.h>
@@ -40,6 +44,7 @@ std::unique_ptr<TForm1> createWindows(const QStringList &arguments, const QStrin
     Form4 = new TForm4(form1.get());
     Form5 = new TForm5(form1.get());
     Form6 = new TForm6(form1.get());
+    new DocumentRecovery(form1.get());
     return form1;
 }
 
@@ -55,9 +60,13 @@ int run(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("TAVO"));
 
     installTranslations();
+    QuitOnSignal::install();
 
     const std::unique_ptr<TForm1> form1 = createWindows(arguments, runningExecutable());
     form1->showMaximized();
+    // Asked once the window is up, and only when there is unsaved work to give back.
+    auto *recovery = form1->findChild<DocumentRecovery *>();
+    QTimer::singleShot(0, recovery, [recovery] { recovery->offerAtStartup(); });
     return QApplication::exec();
 }
 

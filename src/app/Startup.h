@@ -17,7 +17,7 @@ QString runningExecutable();
 void installTranslations();
 
 // Creates the five windows in their order and sets Form1 … Form6; the main window owns the
-// other four. Returns the main window, not yet shown.
+// other four, and the keeper of the document's recovery copies. Returns the main window, not yet shown.
 std::unique_ptr<TForm1> createWindows(const QStringList &arguments, const QString &exePath);
 
 // The whole program: creates the windows in their order and runs the event loop.

@@ -2,6 +2,7 @@
 #include "editor/SynEditLines.h"
 
 #include "documents/DocumentText.h"
+#include "documents/RecoveryCopy.h"
 #include "editor/SynChangeBar.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -78,6 +79,7 @@ void SynEditLines::append(const QByteArray &text)
 
 void SynEditLines::clear()
 {
+    emit aboutToReload();
     m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
     m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_noLines = true;
@@ -94,19 +96,41 @@ int SynEditLines::caretLine() const
 
 QByteArray SynEditLines::text() const
 {
-    DocumentText::Buffer buffer;
-    buffer.noLines = m_noLines;
+    // One copy of the bytes, straight from the editor's buffer: a recovery copy of a large file
+    // is taken this way while the pupil may be typing.
+    if (isEmpty())
+        return {};
     const long len = length();
-    if (len > 0) {
-        const char *p = reinterpret_cast<const char *>(
-            m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-        buffer.bytes = QByteArray(p, len);
+    QByteArray out;
+    out.reserve(len + 1);
+    appendBytes(out, 0, len);
+    // The file format: every line followed by LF (DocumentText::toFile).
+    out.append('\n');
+    return out;
+}
+
+void SynEditLines::appendBytes(QByteArray &out, long from, long to) const
+{
+    // A range that straddles the gap would make Scintilla close it: the two sides are read apart.
+    const long gap = m_editor->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION);
+    const auto append = [&](long a, long b) {
+        if (b <= a)
+            return;
+        const auto *p = reinterpret_cast<const char *>(
+            m_editor->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, a, b - a));
+        out.append(p, b - a);
+    };
+    if (from < gap && gap < to) {
+        append(from, gap);
+        append(gap, to);
+    } else {
+        append(from, to);
     }
-    return DocumentText::toFile(buffer);
 }
 
 void SynEditLines::setText(QByteArray fileBytes)
 {
+    emit aboutToReload();
     const DocumentText::Buffer buffer = DocumentText::fromFile(std::move(fileBytes));
     // A fresh load keeps no undo history, so none is collected while the text goes in.
     // A loaded file shows no change marks, and its lines are not visited one by one to say so.
@@ -145,5 +169,22 @@ void SynEditLines::replaceText(const QByteArray &fileBytes)
                      buffer.bytes.mid(change.from, change.newTo - change.from));
         m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     }
+    m_noLines = buffer.noLines;
+}
+
+void SynEditLines::replaceChanged(const QByteArray &fileBytes)
+{
+    const DocumentText::Buffer buffer = DocumentText::fromFile(fileBytes);
+    const long len = length();
+    QByteArray current;
+    if (len > 0) {
+        const auto *p = reinterpret_cast<const char *>(
+            m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+        current = QByteArray(p, len);
+    }
+    const RecoveryCopy::Difference d = RecoveryCopy::difference(current, buffer.bytes);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    replaceRange(d.from, d.to, buffer.bytes.mid(d.from, d.newTo - d.from));
+    m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     m_noLines = buffer.noLines;
 }

@@ -28,17 +28,27 @@ public:
 
     // Every line followed by LF; empty for a document with no lines.
     QByteArray text() const;
+    // The number of bytes the editor holds (the lines joined by LF, without a final LF).
+    long byteCount() const { return length(); }
+    // Appends the editor's bytes [from, to) to out. The editor's gap is left where it is, so the
+    // next keystroke does not first move the text behind it.
+    void appendBytes(QByteArray &out, long from, long to) const;
     // Replaces the document with a file's bytes, split at LF, CR LF and CR, as a fresh load
     // without undo history.
     void setText(QByteArray fileBytes);
     // Replaces the whole text as one edit that undo can take back (line ends as in setText);
     // only the lines that differ are touched, so only they get change marks.
     void replaceText(const QByteArray &fileBytes);
+    // Makes the text fileBytes as one edit that undo can take back, replacing only the lines that
+    // differ, so that only those are marked as changed.
+    void replaceChanged(const QByteArray &fileBytes);
 
     // The change bar that a load leaves without marks.
     void setChangeBar(SynChangeBar *changeBar) { m_changeBar = changeBar; }
 
 signals:
+    // The document is about to be replaced by a load or emptied: its lines are still there.
+    void aboutToReload();
     // The document was replaced by a load or emptied: nothing of the old lines is left.
     void reloaded();
 

@@ -351,6 +351,7 @@ void TForm1::showDocument(QByteArray bytes)
     const qsizetype slash = CurrentFile.lastIndexOf(QLatin1Char('/'));
     if (slash >= 0)
         FileIO::changeDirectory(slash == 0 ? QStringLiteral("/") : CurrentFile.left(slash));
+    emit documentOpened();
 }
 
 bool TForm1::askSaveName(const QString &proposedName)

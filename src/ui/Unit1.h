@@ -125,6 +125,10 @@ public:
     // a control that runs no command.
     std::optional<Command> commandOf(const QObject *trigger) const;
 
+signals:
+    // OpenFile has loaded CurrentFile into the editor.
+    void documentOpened();
+
 private:
     void connectCommands();
     void bind(QObject *trigger, const Command &command);

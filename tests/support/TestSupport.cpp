@@ -4,6 +4,7 @@
 #include "app/ErrorReport.h"
 #include "common/SharedState.h"
 #include "app/Startup.h"
+#include "ui/DocumentRecovery.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
@@ -41,6 +42,16 @@ std::optional<QString> FakeFileDialogs::save(const QString &filter, const QStrin
     return take(saveAnswers);
 }
 
+RecoveryPrompt::Answer FakeRecoveryPrompt::ask(const QList<Offer> &offers)
+{
+    asked << offers;
+    if (answers.empty())
+        return {Action::Later, 0};
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
 std::optional<QString> FakeFileDialogs::saveHtml()
 {
     ++htmlShown;
@@ -62,7 +73,12 @@ TavoFixture::TavoFixture(const QStringList &arguments, const QList<std::pair<QSt
     auto dialogs = std::make_unique<FakeFileDialogs>();
     m_dialogs = dialogs.get();
     m_form->setFileDialogs(std::move(dialogs));
+    auto prompt = std::make_unique<FakeRecoveryPrompt>();
+    m_prompt = prompt.get();
+    m_form->findChild<DocumentRecovery *>()->setPrompt(std::move(prompt));
 }
+
+QString TavoFixture::recoveryDir() const { return m_form->findChild<DocumentRecovery *>()->folder(); }
 
 TavoFixture::~TavoFixture()
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/FileDialogs.h"
+#include "ui/RecoveryPrompt.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,16 @@ public:
     std::optional<QString> saveHtml() override;
 };
 
+// Answers the recovery question from a queue; an empty queue answers "Позже".
+class FakeRecoveryPrompt : public RecoveryPrompt
+{
+public:
+    std::deque<Answer> answers;
+    QList<QList<Offer>> asked; // the offers of every question shown
+
+    Answer ask(const QList<Offer> &offers) override;
+};
+
 // The running editor as start-up leaves it, with its program folder in a temporary directory
 // (the executable is taken to be <programDir>/tavo). The working directory is restored afterwards.
 class TavoFixture
@@ -42,6 +53,9 @@ public:
     TForm1 *form() const { return m_form.get(); }
     SynEdit *editor() const;
     FakeFileDialogs &dialogs() const { return *m_dialogs; }
+    FakeRecoveryPrompt &recoveryPrompt() const { return *m_prompt; }
+    // The recovery folder, under a temporary XDG_STATE_HOME of this fixture.
+    QString recoveryDir() const;
     QString programDir() const { return m_programDir.path() + QLatin1Char('/'); }
     // A scratch folder for the test's documents.
     QString workDir() const { return m_workDir.path(); }
@@ -60,11 +74,13 @@ public:
 
 private:
     QString m_savedCwd;
+    // Recovery copies go here, never into the real ~/.local/state.
     QTemporaryDir m_programDir;
     QTemporaryDir m_workDir;
     QTemporaryDir m_userDir;
     std::unique_ptr<TForm1> m_form;
     FakeFileDialogs *m_dialogs = nullptr;
+    FakeRecoveryPrompt *m_prompt = nullptr;
 };
 
 // The folder refuses new files for as long as this lives; root, who may write anywhere, acts as

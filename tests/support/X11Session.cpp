@@ -2,7 +2,9 @@
 #include "support/X11Session.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
+#include <list>
 #include <memory>
 
 namespace X11Session {
@@ -42,6 +44,14 @@ QString waitForWindow(const QString &titlePattern, int timeoutMs)
 std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments, const QString &folder)
 {
     auto p = std::make_unique<QProcess>();
+    // Unless the test chose a state folder, each program keeps its recovery copies in one of its
+    // own: never in the real home, and never offered to the next program a test starts.
+    if (qEnvironmentVariableIsEmpty("XDG_STATE_HOME")) {
+        static std::list<QTemporaryDir> stateDirs;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_STATE_HOME"), stateDirs.emplace_back().path());
+        p->setProcessEnvironment(env);
+    }
     if (!folder.isEmpty())
         p->setWorkingDirectory(folder);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);

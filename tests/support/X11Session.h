@@ -17,7 +17,8 @@ QString output(const QString &program, const QStringList &arguments, int timeout
 // timeoutMs; empty when none appears.
 QString waitForWindow(const QString &titlePattern, int timeoutMs = 10000);
 
-// Starts program with arguments in folder; the process ends with the returned object.
+// Starts program with arguments in folder; the process ends with the returned object. Without an
+// XDG_STATE_HOME of the test's, the program gets a temporary one of its own.
 std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments, const QString &folder = {});
 
 // Ends a program started by start(): asked politely first, killed if it does not go.

@@ -30,7 +30,6 @@ class TestCheckTests : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TavoFixture> m_f;
-    QTemporaryDir m_config;
 
     TestResultsPanel *panel() const { return m_f->form()->findChild<TestResultsPanel *>(); }
     QTreeWidget *list() const { return m_f->form()->findChild<QTreeWidget *>("CheckTestsResults"); }
@@ -38,7 +37,6 @@ class TestCheckTests : public QObject
     QString cell(int row, int column) const { return list()->topLevelItem(row)->text(column); }
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
     void init()
     {
         QFile::remove(CheckSettings::filePath());
@@ -199,7 +197,8 @@ private slots:
         button->click();
         QCOMPARE(CheckSettings::timeLimitMs(), 500);
         QCOMPARE(button->text(), QStringLiteral("Лимит времени: 0,50 с…"));
-        QVERIFY(QFile::exists(m_config.filePath("tavo/checking.ini")));
+        // The fixture points XDG_CONFIG_HOME into its own user folder.
+        QVERIFY(QFile::exists(m_f->userDir() + "/XDG_CONFIG_HOME/tavo/checking.ini"));
         QVERIFY(!QFile::exists(m_f->programDir() + "gcc.ini"));
 
         m_f->trigger("MenuItemCheckTests");

@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(app.reports.size(), 1);
         QVERIFY2(app.reports.first().contains("нет прав доступа"), qPrintable(app.reports.first()));
         QVERIFY(contentsOf(app.programDir()).isEmpty());
-        QVERIFY(contentsOf(app.userDir()).isEmpty());
+        QVERIFY(contentsOf(app.userDir() + "/XDG_DATA_HOME").isEmpty());
     }
 };
 
