@@ -138,6 +138,8 @@ private slots:
         }
         const QStringList entries = QDir(scratch.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
 
+        if (asNobody && !nobodyCanReach(scratch.path()))
+            QSKIP("the folders above the test's own are closed to other users");
         if (asNobody)
             QVERIFY(::seteuid(65534) == 0);
         std::unique_ptr<TavoFixture> app;

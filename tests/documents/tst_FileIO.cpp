@@ -274,6 +274,8 @@ private slots:
         struct stat st;
         const ino_t inode = ::stat(nameOf(file).constData(), &st) == 0 ? st.st_ino : 0;
 
+        if (asOther && !nobodyCanReach(folder))
+            QSKIP("the folders above the test's own are closed to other users");
         if (asOther)
             QVERIFY(::seteuid(kPupil) == 0);
         const QString message = failureOf([&] { FileIO::writeFile(saved, newText); });
