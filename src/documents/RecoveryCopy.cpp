@@ -147,23 +147,4 @@ Plan choose(const QList<Found> &found, const std::optional<QString> &onlyFile, i
     return plan;
 }
 
-Difference difference(const QByteArray &oldText, const QByteArray &newText)
-{
-    if (oldText == newText)
-        return {oldText.size(), oldText.size(), newText.size()};
-    const qsizetype shorter = std::min(oldText.size(), newText.size());
-    qsizetype head = 0;
-    while (head < shorter && oldText[head] == newText[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && oldText[oldText.size() - 1 - tail] == newText[newText.size() - 1 - tail])
-        ++tail;
-    // Whole lines are replaced: the change starts at a line's start and ends before a line end,
-    // so no character is split and the marks fall on the lines that differ.
-    head = head == 0 ? 0 : oldText.lastIndexOf('\n', head - 1) + 1;
-    while (tail > 0 && oldText[oldText.size() - tail] != '\n')
-        --tail;
-    return {head, oldText.size() - tail, newText.size() - tail};
-}
-
 } // namespace RecoveryCopy

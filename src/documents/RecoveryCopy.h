@@ -66,14 +66,4 @@ constexpr int kMaxCopies = 20;
 Plan choose(const QList<Found> &found, const std::optional<QString> &onlyFile = std::nullopt,
             int limit = kMaxCopies);
 
-// Where the text of a copy differs from the document's: bytes [from, to) of the old text are
-// replaced by the new text's bytes [from, newTo). Only those lines change, so only they are marked.
-struct Difference
-{
-    qsizetype from = 0;
-    qsizetype to = 0;
-    qsizetype newTo = 0;
-};
-Difference difference(const QByteArray &oldText, const QByteArray &newText);
-
 } // namespace RecoveryCopy

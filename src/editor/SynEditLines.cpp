@@ -2,7 +2,6 @@
 #include "editor/SynEditLines.h"
 
 #include "documents/DocumentText.h"
-#include "documents/RecoveryCopy.h"
 #include "editor/SynChangeBar.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -169,22 +168,5 @@ void SynEditLines::replaceText(const QByteArray &fileBytes)
                      buffer.bytes.mid(change.from, change.newTo - change.from));
         m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     }
-    m_noLines = buffer.noLines;
-}
-
-void SynEditLines::replaceChanged(const QByteArray &fileBytes)
-{
-    const DocumentText::Buffer buffer = DocumentText::fromFile(fileBytes);
-    const long len = length();
-    QByteArray current;
-    if (len > 0) {
-        const auto *p = reinterpret_cast<const char *>(
-            m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-        current = QByteArray(p, len);
-    }
-    const RecoveryCopy::Difference d = RecoveryCopy::difference(current, buffer.bytes);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    replaceRange(d.from, d.to, buffer.bytes.mid(d.from, d.newTo - d.from));
-    m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     m_noLines = buffer.noLines;
 }

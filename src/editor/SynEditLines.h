@@ -39,9 +39,6 @@ public:
     // Replaces the whole text as one edit that undo can take back (line ends as in setText);
     // only the lines that differ are touched, so only they get change marks.
     void replaceText(const QByteArray &fileBytes);
-    // Makes the text fileBytes as one edit that undo can take back, replacing only the lines that
-    // differ, so that only those are marked as changed.
-    void replaceChanged(const QByteArray &fileBytes);
 
     // The change bar that a load leaves without marks.
     void setChangeBar(SynChangeBar *changeBar) { m_changeBar = changeBar; }

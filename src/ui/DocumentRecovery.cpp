@@ -295,7 +295,7 @@ void DocumentRecovery::restore(const QString &path)
         lines.clear();
     if (const auto kind = kindOf(copy->header.kind))
         m_form->setSourceKind(*kind);
-    lines.replaceChanged(copy->text);
+    lines.replaceText(copy->text);
     // The copy becomes this document's own: it is kept up to date from here and goes on a save.
     m_live = m_store->adopt(path);
     m_current = copy->header;

@@ -67,6 +67,35 @@ private slots:
         QVERIFY(c.from == 0 || before[c.from - 1] == '\n');
         QCOMPARE(before.left(c.from) + after.mid(c.from, c.newTo - c.from) + before.mid(c.oldTo), after);
     }
+
+    // Only the lines that differ are replaced, and never half of a character.
+    void replacedWholeLines_data()
+    {
+        QTest::addColumn<QByteArray>("oldText");
+        QTest::addColumn<QByteArray>("newText");
+        QTest::addColumn<QByteArray>("replaced");
+        QTest::addColumn<QByteArray>("by");
+        QTest::newRow("same") << QByteArray("a\nb") << QByteArray("a\nb") << QByteArray() << QByteArray();
+        QTest::newRow("one line in the middle")
+            << QByteArray("a\nbb\nc") << QByteArray("a\nbxb\nc") << QByteArray("bb") << QByteArray("bxb");
+        QTest::newRow("from nothing")
+            << QByteArray() << QByteArray("x\ny") << QByteArray() << QByteArray("x\ny");
+        QTest::newRow("line added at the end")
+            << QByteArray("a") << QByteArray("a\nb") << QByteArray("a") << QByteArray("a\nb");
+        QTest::newRow("Cyrillic letters sharing a first byte")
+            << QByteArray("x\nпа\ny") << QByteArray("x\nпб\ny") << QByteArray("па") << QByteArray("пб");
+    }
+    void replacedWholeLines()
+    {
+        QFETCH(QByteArray, oldText);
+        QFETCH(QByteArray, newText);
+        QFETCH(QByteArray, replaced);
+        QFETCH(QByteArray, by);
+        const DocumentText::LineChange d = DocumentText::changedLines(oldText, newText);
+        QCOMPARE(oldText.mid(d.from, d.oldTo - d.from), replaced);
+        QCOMPARE(newText.mid(d.from, d.newTo - d.from), by);
+        QCOMPARE(oldText.left(d.from) + by + oldText.mid(d.oldTo), newText);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDocumentText)

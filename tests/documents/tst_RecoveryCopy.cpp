@@ -149,35 +149,6 @@ private slots:
         const Plan plan = choose(found);
         QCOMPARE(plan.drop, (QList<qsizetype>{3, 4}));
     }
-
-    // Only the lines that differ are replaced, and never half of a character.
-    void difference_data()
-    {
-        QTest::addColumn<QByteArray>("oldText");
-        QTest::addColumn<QByteArray>("newText");
-        QTest::addColumn<QByteArray>("replaced");
-        QTest::addColumn<QByteArray>("by");
-        QTest::newRow("same") << QByteArray("a\nb") << QByteArray("a\nb") << QByteArray() << QByteArray();
-        QTest::newRow("one line in the middle")
-            << QByteArray("a\nbb\nc") << QByteArray("a\nbxb\nc") << QByteArray("bb") << QByteArray("bxb");
-        QTest::newRow("from nothing")
-            << QByteArray() << QByteArray("x\ny") << QByteArray() << QByteArray("x\ny");
-        QTest::newRow("line added at the end")
-            << QByteArray("a") << QByteArray("a\nb") << QByteArray("a") << QByteArray("a\nb");
-        QTest::newRow("Cyrillic letters sharing a first byte")
-            << QByteArray("x\nпа\ny") << QByteArray("x\nпб\ny") << QByteArray("па") << QByteArray("пб");
-    }
-    void difference()
-    {
-        QFETCH(QByteArray, oldText);
-        QFETCH(QByteArray, newText);
-        QFETCH(QByteArray, replaced);
-        QFETCH(QByteArray, by);
-        const Difference d = RecoveryCopy::difference(oldText, newText);
-        QCOMPARE(oldText.mid(d.from, d.to - d.from), replaced);
-        QCOMPARE(newText.mid(d.from, d.newTo - d.from), by);
-        QCOMPARE(oldText.left(d.from) + by + oldText.mid(d.to), newText);
-    }
 };
 
 QTEST_APPLESS_MAIN(TestRecoveryCopy)
