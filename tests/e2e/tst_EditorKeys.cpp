@@ -12,7 +12,7 @@ class TestEditorKeys : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TavoFixture> m_app;
-    QString m_layout;
+    std::unique_ptr<X11Session::RussianLayout> m_layout;
 
     SynEdit *editor() const { return m_app->editor(); }
 
@@ -31,12 +31,8 @@ private slots:
     {
         if (!X11Session::available())
             QFAIL("these tests need an X server in DISPLAY");
-        m_layout = X11Session::output(QStringLiteral("setxkbmap"), {QStringLiteral("-query")})
-                       .section(QStringLiteral("layout:"), 1)
-                       .section(QLatin1Char('\n'), 0, 0)
-                       .trimmed();
         // Russian first, so it is the active group; the Latin one is there as on a pupil's desktop.
-        X11Session::output(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("ru,us")});
+        m_layout = std::make_unique<X11Session::RussianLayout>();
         m_app = std::make_unique<TavoFixture>();
         m_app->form()->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_app->form()));
@@ -50,8 +46,7 @@ private slots:
     void cleanupTestCase()
     {
         m_app.reset();
-        X11Session::output(QStringLiteral("setxkbmap"),
-                           {QStringLiteral("-layout"), m_layout.isEmpty() ? QStringLiteral("us") : m_layout});
+        m_layout.reset();
     }
 
     // Keys as xdotool names them, Cyrillic letters standing where the pupil's keyboard has them.

@@ -35,14 +35,31 @@ void keys(const QStringList &names)
 // Types text as a keyboard would; "\n" is the Enter key (xdotool's type sends no Return for it).
 // Slowly: for a letter that the layout lacks, xdotool changes the key map first, and a letter
 // typed before the program has seen the change is lost.
+// Latin text is typed as it stands; Russian letters key by key with the Russian layout active, as
+// a pupil types them (letters that the active layout lacks may be lost by xdotool's own mapping).
 void typeText(const QString &text)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             keys({QStringLiteral("Return")});
-        if (!lines[i].isEmpty())
-            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("100"), lines[i]});
+        const QString &line = lines[i];
+        for (qsizetype from = 0; from < line.size();) {
+            const bool russian = !X11Session::cyrillicKeysym(line[from]).isEmpty();
+            qsizetype to = from;
+            while (to < line.size() && !X11Session::cyrillicKeysym(line[to]).isEmpty() == russian)
+                ++to;
+            if (russian) {
+                X11Session::RussianLayout layout;
+                QStringList names;
+                for (qsizetype k = from; k < to; ++k)
+                    names << X11Session::cyrillicKeysym(line[k]);
+                xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")} + names);
+            } else {
+                xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("100"), line.mid(from, to - from)});
+            }
+            from = to;
+        }
     }
     QTest::qWait(300);
 }

@@ -90,23 +90,18 @@ QString windowOf(qint64 pid)
 class TestScreenReader : public QObject
 {
     Q_OBJECT
-    QString m_layout;
+    std::unique_ptr<X11Session::RussianLayout> m_layout;
 
 private slots:
     void initTestCase()
     {
         if (!X11Session::available())
             QFAIL("these tests need an X server in DISPLAY");
-        m_layout = X11Session::output(QStringLiteral("setxkbmap"), {QStringLiteral("-query")})
-                       .section(QStringLiteral("layout:"), 1)
-                       .section(QLatin1Char('\n'), 0, 0)
-                       .trimmed();
-        X11Session::output(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("ru,us")});
+        m_layout = std::make_unique<X11Session::RussianLayout>();
     }
     void cleanupTestCase()
     {
-        X11Session::output(QStringLiteral("setxkbmap"),
-                           {QStringLiteral("-layout"), m_layout.isEmpty() ? QStringLiteral("us") : m_layout});
+        m_layout.reset();
     }
 
     void typing_data()

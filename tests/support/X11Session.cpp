@@ -69,4 +69,35 @@ void stop(QProcess &process)
     }
 }
 
+RussianLayout::RussianLayout()
+{
+    m_before = output(QStringLiteral("setxkbmap"), {QStringLiteral("-query")})
+                   .section(QStringLiteral("layout:"), 1)
+                   .section(QLatin1Char('\n'), 0, 0)
+                   .trimmed();
+    output(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("ru,us")});
+    // Clients read the new keymap when the server tells them; keys sent before that are misread.
+    QThread::msleep(300);
+}
+
+RussianLayout::~RussianLayout()
+{
+    output(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), m_before.isEmpty() ? QStringLiteral("us") : m_before});
+    QThread::msleep(300);
+}
+
+QString cyrillicKeysym(QChar letter)
+{
+    static const char *const kNames[] = {"a",  "be", "ve",  "ghe",   "de",       "ie",   "zhe",      "ze",
+                                         "i",  "shorti", "ka", "el", "em",       "en",   "o",        "pe",
+                                         "er", "es", "te",  "u",     "ef",       "ha",   "tse",      "che",
+                                         "sha", "shcha", "hardsign", "yeru", "softsign", "e", "yu", "ya"};
+    const char16_t c = letter.toLower().unicode();
+    if (c == u'ё')
+        return QStringLiteral("Cyrillic_io");
+    if (c < u'а' || c > u'я')
+        return {};
+    return QStringLiteral("Cyrillic_") + QLatin1String(kNames[c - u'а']);
+}
+
 } // namespace X11Session

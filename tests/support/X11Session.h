@@ -24,4 +24,19 @@ std::unique_ptr<QProcess> start(const QString &program, const QStringList &argum
 // Ends a program started by start(): asked politely first, killed if it does not go.
 void stop(QProcess &process);
 
+// The Russian keyboard layout, first and active, with the Latin one beside it, as on a pupil's
+// desktop, for as long as this lives; the layout before it comes back afterwards.
+class RussianLayout
+{
+public:
+    RussianLayout();
+    ~RussianLayout();
+
+private:
+    QString m_before;
+};
+
+// The keysym name of a Russian letter ("Cyrillic_pe" for "п"); empty for any other character.
+QString cyrillicKeysym(QChar letter);
+
 } // namespace X11Session
