@@ -32,14 +32,6 @@ const QByteArray kDoubler = "#include <cstdio>\n"
                             "    return 0;\n"
                             "}\n";
 
-// Writes a line as soon as it runs.
-const QByteArray kWriter = "#include <stdio.h>\n"
-                           "int main(void) {\n"
-                           "    FILE *f = fopen(\"out.txt\", \"w\");\n"
-                           "    fputs(\"ran\\n\", f);\n"
-                           "    fclose(f);\n"
-                           "    return 0;\n"
-                           "}\n";
 
 bool isProgram(const QString &path)
 {
@@ -146,7 +138,7 @@ private slots:
     void scriptsCompileAndRun()
     {
         const QString dir = m_f->workDir() + "/scripts";
-        open(dir + "/hello.c", kWriter, SourceKind::C);
+        open(dir + "/hello.c", TestPrograms::kWriter, SourceKind::C);
         click("SpeedButton8");
         QCOMPARE(m_f->form()->statusText(), "\"" + dir + "\"/compile_run.sh");
         QTRY_COMPARE_WITH_TIMEOUT(TestFiles::readIfThere(dir + "/out.txt"), QByteArray("ran\n"), 60000);
@@ -181,7 +173,7 @@ private slots:
         QFETCH(QString, name);
         const QString dir = m_f->workDir() + "/" + name;
         const QString program = dir + "/" + name;
-        open(program + ".cpp", kWriter, SourceKind::Cpp);
+        open(program + ".cpp", TestPrograms::kWriter, SourceKind::Cpp);
         m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
 
         // Nothing to run yet: the window says so and waits for Enter.
@@ -309,7 +301,7 @@ private slots:
         qputenv("PATH", QFile::encodeName(tools.path()) + ':' + m_path);
 
         const QString dir = m_f->workDir() + "/gnome";
-        open(dir + "/slow.cpp", kWriter, SourceKind::Cpp);
+        open(dir + "/slow.cpp", TestPrograms::kWriter, SourceKind::Cpp);
         m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
         QElapsedTimer clock;
         clock.start();

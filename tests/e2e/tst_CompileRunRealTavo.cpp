@@ -13,13 +13,6 @@
 
 namespace {
 
-const QByteArray kWriter = "#include <stdio.h>\n"
-                           "int main(void) {\n"
-                           "    FILE *f = fopen(\"out.txt\", \"w\");\n"
-                           "    fputs(\"ran\\n\", f);\n"
-                           "    fclose(f);\n"
-                           "    return 0;\n"
-                           "}\n";
 
 } // namespace
 
@@ -50,7 +43,7 @@ private slots:
         QTemporaryDir work;
         const QString dir = work.path() + "/x;touch PWNED; $(touch PWNED)";
         const QString program = dir + "/`touch PWNED`;it's";
-        TestFiles::write(program + ".cpp", kWriter);
+        TestFiles::write(program + ".cpp", TestPrograms::kWriter);
         {
             RealTavo tavo(program + ".cpp");
             QVERIFY(tavo.started());

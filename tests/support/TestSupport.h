@@ -100,6 +100,17 @@ private:
 // chroot whose root folder is closed to other users; the tests that act as nobody skip there.
 bool nobodyCanReach(const QString &path);
 
+namespace TestPrograms {
+// A C program (also C++) that writes "ran" to out.txt in its working folder as soon as it runs.
+inline const QByteArray kWriter = "#include <stdio.h>\n"
+                                  "int main(void) {\n"
+                                  "    FILE *f = fopen(\"out.txt\", \"w\");\n"
+                                  "    fputs(\"ran\\n\", f);\n"
+                                  "    fclose(f);\n"
+                                  "    return 0;\n"
+                                  "}\n";
+} // namespace TestPrograms
+
 namespace TestFiles {
 QByteArray read(const QString &path);
 // The file's bytes, or none when it is not there (yet): for files that a child writes.
