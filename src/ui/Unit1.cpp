@@ -8,9 +8,13 @@
 #include "config/WordListFile.h"
 #include "documents/FileIO.h"
 #include "editor/SynCompletion.h"
+#include "editor/SynDiagnosticMarks.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
+#include "toolchain/CompilerDiagnostics.h"
 #include "toolchain/ProcessRunner.h"
+#include "toolchain/SourceNames.h"
+#include "ui/CompilerMessages.h"
 #include "ui/FileDialogs.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
@@ -53,6 +57,12 @@ TForm1::TForm1(const QStringList &arguments, const QString &exePath, QWidget *pa
     ProcessUTF8_2 = new ProcessRunner(ProcessRunner::Console::None, this);
     ProcessUTF8_2->setObjectName(QStringLiteral("ProcessUTF8_2"));
     m_dialogs = FileDialogs::create(this);
+    // The editor keeps all the height it can; the messages panel takes what the pupil drags.
+    ui->EditorSplitter->setStretchFactor(0, 1);
+    ui->EditorSplitter->setStretchFactor(1, 0);
+    m_marks = new SynDiagnosticMarks(ui->SynEdit1);
+    connect(ui->CompilerMessages1, &CompilerMessages::lineChosen, m_marks, &SynDiagnosticMarks::goTo);
+    updateResultsArea();
     connectCommands();
     FormCreate(arguments, exePath);
     // A pupil types at once: the text, not the first toolbar button, has the keyboard.
@@ -250,6 +260,39 @@ SynEdit *TForm1::editor() const
     return ui->SynEdit1;
 }
 
+CompilerMessages *TForm1::compilerMessages() const
+{
+    return ui->CompilerMessages1;
+}
+
+// The area below the editor shows while any of its lists has something to show.
+void TForm1::updateResultsArea()
+{
+    bool any = false;
+    for (int i = 0; i < ui->ResultsSplitter->count(); ++i)
+        any = any || !ui->ResultsSplitter->widget(i)->isHidden();
+    ui->ResultsSplitter->setVisible(any);
+    if (any && ui->EditorSplitter->sizes().value(1) == 0) {
+        const int total = ui->EditorSplitter->height();
+        ui->EditorSplitter->setSizes({total - total / 4, total / 4});
+    }
+}
+
+QString TForm1::showCompilerOutput(const QString &sourceName)
+{
+    const QList<CompilerDiagnostics::Diagnostic> diagnostics =
+        CompilerDiagnostics::parse(ProcessUTF8_1->capturedOutput());
+    ui->CompilerMessages1->setDiagnostics(diagnostics, sourceName);
+    updateResultsArea();
+    return CompilerDiagnostics::summary(diagnostics, ProcessUTF8_1->exitCode().value_or(0));
+}
+
+void TForm1::clearCompilerMessages()
+{
+    ui->CompilerMessages1->clearMessages();
+    updateResultsArea();
+}
+
 SourceKind TForm1::sourceKind() const
 {
     if (ui->RadioButton1->isChecked())
@@ -335,6 +378,7 @@ void TForm1::OpenFile()
 // The bytes of CurrentFile, already read, become the document.
 void TForm1::showDocument(QByteArray bytes)
 {
+    clearCompilerMessages();
     SynEditLines &lines = editor()->lines();
     lines.clear();
     lines.setText(std::move(bytes));

@@ -5,6 +5,7 @@
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"
 #include "toolchain/ProcessRunner.h"
+#include "ui/CompilerMessages.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
@@ -96,6 +97,17 @@ class TestCompileRunInProcess : public QObject
         QCOMPARE(xdotool({"key", "Return"}), 0);
     }
 
+    // A helper that waits for an xterm window to show and presses Enter in it.
+    static void pressEnterInTerminalSoon(QProcess &helper)
+    {
+        helper.start(QStringLiteral("sh"),
+                     {"-c", "for i in $(seq 240); do"
+                            "  w=$(xdotool search --onlyvisible --class XTerm | head -n 1);"
+                            "  if [ -n \"$w\" ]; then sleep 1; xdotool windowfocus --sync \"$w\" key Return;"
+                            "  exit 0; fi; sleep 0.25; done; exit 1"});
+        QVERIFY(helper.waitForStarted());
+    }
+
     // Presses Enter in the last window, which waits for it, and checks how its command ended.
     void closeHeldWindow(int code)
     {
@@ -139,7 +151,8 @@ private slots:
         m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
         click("SpeedButton1"); // waits for g++, then starts strip
         m_f->form()->ProcessUTF8_1->waitForExit();
-        QCOMPARE(m_f->form()->statusText(), QStringLiteral("g++ double.cpp -o double"));
+        QCOMPARE(m_f->form()->statusText(), QStringLiteral("Ошибок нет"));
+        QVERIFY(m_f->form()->compilerMessages()->isHidden());
         QVERIFY(isProgram(dir + "/double"));
 
         click("SpeedButton2");
@@ -277,6 +290,61 @@ private slots:
         // One window only: no strip or compression window follows the failed compile.
         QTest::qWait(1500);
         QVERIFY(xdotool({"search", "--onlyvisible", "--class", "XTerm"}) != 0);
+    }
+
+    // The pupil's loop: an error on line 5, its row in the panel, one Enter to reach it.
+    void errorLeadsToItsLine()
+    {
+        const QString dir = m_f->workDir() + "/errors";
+        const QByteArray text = "#include <iostream>\n"
+                                "using namespace std;\n"
+                                "int main()\n"
+                                "{\n"
+                                "  cout << x << endl;\n"
+                                "  int unused = 0;\n"
+                                "  return 0;\n"
+                                "}\n";
+        open(dir + "/five.cpp", text, SourceKind::Cpp);
+        m_f->form()->resize(900, 700);
+        m_f->form()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_f->form()));
+        QProcess helper;
+        pressEnterInTerminalSoon(helper);
+        click("SpeedButton1");
+        QVERIFY(helper.waitForFinished(30000));
+        QCOMPARE(m_f->form()->ProcessUTF8_1->exitCode(), 1);
+
+        CompilerMessages *panel = m_f->form()->compilerMessages();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->accessibleName(), QStringLiteral("Сообщения компилятора"));
+        QVERIFY(panel->height() > 20 && m_f->editor()->height() > panel->height());
+        QCOMPARE(panel->topLevelItemCount(), 1);
+        const QString row = panel->topLevelItem(0)->text(0);
+        // Russian when gcc's catalog and the locale are installed, as scripts/deps.sh makes them.
+        QVERIFY2(row.startsWith(QStringLiteral("ошибка, строка 5, столбец 11: ")), qPrintable(row));
+        QVERIFY2(row.contains(QStringLiteral("«x»")), qPrintable(row));
+        QCOMPARE(panel->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(), row);
+        QCOMPARE(m_f->form()->statusText(), QStringLiteral("Ошибок: 1, предупреждений: 0"));
+
+        // The terminal had the keyboard; the pupil comes back to the editor's window.
+        QCOMPARE(xdotool({"windowfocus", "--sync", QString::number(m_f->form()->winId())}), 0);
+        QVERIFY(QTest::qWaitForWindowActive(m_f->form()));
+        panel->setFocus();
+        QTRY_VERIFY(panel->hasFocus());
+        panel->setCurrentItem(panel->topLevelItem(0));
+        QTest::keyClick(panel, Qt::Key_Return);
+        int line = -1, index = -1;
+        m_f->editor()->getCursorPosition(&line, &index);
+        QCOMPARE(line + 1, 5);
+        QCOMPARE(index + 1, 11);
+        QTRY_VERIFY(m_f->editor()->hasFocus());
+
+        // Fixed and compiled again: the panel empties and hides.
+        m_f->editor()->lines().setText(QByteArray(text).replace("cout << x", "cout << 1"));
+        click("SpeedButton1");
+        m_f->form()->ProcessUTF8_1->waitForExit();
+        QVERIFY(panel->isHidden());
+        QCOMPARE(m_f->form()->statusText(), QStringLiteral("Ошибок нет"));
     }
 
     // gnome-terminal hands its window to a server; reached as Debian's alternative links it, it
