@@ -4,6 +4,7 @@
 #include "common/TavoError.h"
 #include "toolchain/CompilerLanguage.h"
 #include "toolchain/ExecutableLookup.h"
+#include "toolchain/RunReport.h"
 #include "toolchain/TerminalLookup.h"
 #include "toolchain/WordSplitter.h"
 
@@ -80,6 +81,13 @@ QStringList ProcessRunner::holdingOnFailure(const QStringList &words, const QStr
            words;
 }
 
+QStringList ProcessRunner::reportingEnd(const QStringList &words, const QString &statusFile)
+{
+    return QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), RunReport::script(), kShellName,
+                       statusFile} +
+           words;
+}
+
 QStringList ProcessRunner::capturing(const QStringList &words, const QString &outputFile,
                                      const QString &messagesLocale)
 {
@@ -134,16 +142,17 @@ std::pair<QString, QStringList> ProcessRunner::programAndArguments(Hold hold, co
     if (!outputFile.isEmpty())
         words = capturing(words, outputFile, CompilerLanguage::messagesLocale());
     const QString terminal = terminalProgram();
-    return {terminal,
-            TerminalLookup::arguments(terminal, hold == Hold::OnFailure ? holdingOnFailure(words, statusFile)
-                                                                        : runningAsGiven(words))};
+    const QStringList wrapped = hold == Hold::OnFailure   ? holdingOnFailure(words, statusFile)
+                                : hold == Hold::ReportEnd ? reportingEnd(words, statusFile)
+                                                          : runningAsGiven(words);
+    return {terminal, TerminalLookup::arguments(terminal, wrapped, m_font)};
 }
 
 void ProcessRunner::start(Hold hold, Capture capture)
 {
     const bool inTerminal = m_console == Console::NewTerminal;
     const QString statusFile =
-        inTerminal && hold == Hold::OnFailure ? nextPrivateFile(QStringLiteral("status")) : QString();
+        inTerminal && hold != Hold::Never ? nextPrivateFile(QStringLiteral("status")) : QString();
     const QString outputFile =
         inTerminal && capture == Capture::Output ? nextPrivateFile(QStringLiteral("output")) : QString();
     const auto [program, arguments] = programAndArguments(hold, statusFile, outputFile);

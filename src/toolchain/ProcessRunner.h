@@ -1,6 +1,8 @@
 // A process runner: starts one command line, in a new terminal window or without one, and waits.
 #pragma once
 
+#include "toolchain/TerminalLookup.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,8 +19,9 @@ class ProcessRunner : public QObject
     Q_OBJECT
 public:
     enum class Console { None, NewTerminal };
-    // Whether a terminal window stays open, asking for Enter, when its command fails.
-    enum class Hold { Never, OnFailure };
+    // Whether a terminal window stays open, asking for Enter, when its command fails, or
+    // always, after a line that tells how the program ended (the run of a pupil's program).
+    enum class Hold { Never, OnFailure, ReportEnd };
     // Whether what the command prints is also kept, for the editor to read after the wait.
     enum class Capture { None, Output };
 
@@ -48,6 +51,8 @@ public:
     // What the last waited-for command printed (its output and errors, in the order printed),
     // when it was started with Capture::Output; empty otherwise.
     QByteArray capturedOutput() const { return m_output; }
+    // The face and size of the text in the terminal windows, for the terminals that take one.
+    void setTerminalFont(const TerminalLookup::Font &font) { m_font = font; }
     // The terminal program in use, its links followed; empty until one has been found.
     QString terminal() const { return m_terminal; }
     // Whether a terminal program can be found; looks for one while none has been found.
@@ -59,6 +64,9 @@ public:
     // Words that run the given ones, write their exit code to statusFile and, when they fail,
     // keep the window open until Enter.
     static QStringList holdingOnFailure(const QStringList &words, const QString &statusFile);
+    // Words that run the given ones, write their exit code to statusFile, tell in Russian how
+    // they ended and keep the window open until Enter.
+    static QStringList reportingEnd(const QStringList &words, const QString &statusFile);
     // Words that run the given ones showing their output and errors as usual and copying both
     // to outputFile; with a messagesLocale the compiler speaks that locale's language (Russian).
     static QStringList capturing(const QStringList &words, const QString &outputFile,
@@ -78,6 +86,7 @@ private:
     QString m_commandLine;
     QStringList m_parameters;
     QString m_terminal;
+    TerminalLookup::Font m_font;
     QPointer<QProcess> m_last;
     qint64 m_pid = 0;
     bool m_lastEnded = false;

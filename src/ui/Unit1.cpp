@@ -30,6 +30,9 @@
 
 using ErrorReport::Guard;
 
+// The size of the text in terminal windows that take one (xterm).
+constexpr int kTerminalPoints = 14;
+
 // The pictures live in the core library, whose resources are not registered by themselves.
 static void registerPictures()
 {
@@ -54,6 +57,8 @@ TForm1::TForm1(const QStringList &arguments, const QString &exePath, QWidget *pa
     ui->SynEdit1->setPopupMenu(ui->PopupMenu1);
     ProcessUTF8_1 = new ProcessRunner(ProcessRunner::Console::NewTerminal, this);
     ProcessUTF8_1->setObjectName(QStringLiteral("ProcessUTF8_1"));
+    // The editor's face in the terminal windows too, large enough to read from a pupil's chair.
+    ProcessUTF8_1->setTerminalFont({ui->SynEdit1->fontFamily(), kTerminalPoints});
     ProcessUTF8_2 = new ProcessRunner(ProcessRunner::Console::None, this);
     ProcessUTF8_2->setObjectName(QStringLiteral("ProcessUTF8_2"));
     m_dialogs = FileDialogs::create(this);

@@ -271,8 +271,9 @@ void TForm1::RunProgram()
     const QString line = CommandLines::run(QDir::currentPath(), base);
     setStatusText(line);
     ProcessUTF8_1->setCommandLine(line);
-    // A program that is missing, cannot run or fails keeps its window, with the reason, until Enter.
-    ProcessUTF8_1->start(ProcessRunner::Hold::OnFailure);
+    // The window stays after the program, telling how it ended (its code and time, or the crash
+    // in words), until Enter; the command returns at once all the same.
+    ProcessUTF8_1->start(ProcessRunner::Hold::ReportEnd);
 }
 
 void TForm1::SpeedButton8Click()

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -249,7 +250,8 @@ private slots:
         open(dir + "/bad.c", text, SourceKind::C);
         m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
         m_f->form()->findChild<QCheckBox *>("CheckBox2")->setChecked(true);
-        m_f->form()->resize(800, 600);
+        // Below the terminal window, which opens in the top left corner with a large face.
+        m_f->form()->setGeometry(0, 500, 800, 500);
         m_f->form()->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_f->form()));
         // While the compiler's window waits, the editor takes the mouse wheel and repaints; the
@@ -258,7 +260,7 @@ private slots:
         long firstLine = 0;
         QTimer::singleShot(400, m_f->form(), [&] {
             readOnly = m_f->editor()->isReadOnly();
-            // Low and to the right, clear of the terminal window, which opens in the top left corner.
+            // Low and to the right, clear of the terminal window.
             const QRect area = m_f->editor()->rect();
             const QPoint centre =
                 m_f->editor()->mapToGlobal(QPoint(area.width() * 3 / 4, area.height() * 3 / 4));
@@ -345,6 +347,97 @@ private slots:
         m_f->form()->ProcessUTF8_1->waitForExit();
         QVERIFY(panel->isHidden());
         QCOMPARE(m_f->form()->statusText(), QStringLiteral("Ошибок нет"));
+    }
+
+    // The run window stays after the program and tells how it ended, as the real xterm shows it
+    // (read from xterm's own log); the run command itself returns at once.
+    void runWindowTellsHowTheProgramEnded_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("ordinary") << QByteArray(
+                                         "#include <cstdio>\nint main() { std::puts(\"hi\"); return 0; }\n")
+                                  << "Программа завершилась с кодом 0 за ";
+        QTest::newRow("division by zero")
+            << QByteArray(
+                   "#include <cstdio>\nint main() { volatile int z = 0; std::printf(\"%d\", 5 / z); }\n")
+            << "Программа аварийно остановлена: деление на ноль (SIGFPE)";
+        QTest::newRow("null pointer")
+            << QByteArray(
+                   "#include <cstdio>\nint main() { int *volatile p = nullptr; std::printf(\"%d\", *p); }\n")
+            << "Программа аварийно остановлена: обращение к чужой памяти (SIGSEGV)";
+    }
+    void runWindowTellsHowTheProgramEnded()
+    {
+        QFETCH(QByteArray, program);
+        QFETCH(QString, line);
+        QTemporaryDir logged;
+        const QString log = logged.filePath("xterm.log");
+        TestFiles::write(
+            logged.filePath("x-terminal-emulator"),
+            QStringLiteral("#!/bin/sh\nexec /usr/bin/xterm -l -lf '%1' \"$@\"\n").arg(log).toUtf8());
+        QFile::setPermissions(logged.filePath("x-terminal-emulator"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(logged.path()) + ':' + m_path);
+        const auto restore = qScopeGuard([&] { qputenv("PATH", savedPath); });
+
+        const QString dir = m_f->workDir() + "/ends";
+        open(dir + "/prog.cpp", program, SourceKind::Cpp);
+        m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(false);
+        click("SpeedButton1");
+        m_f->form()->ProcessUTF8_1->waitForExit();
+        QVERIFY(isProgram(dir + "/prog"));
+        QFile::remove(log);
+        QElapsedTimer clock;
+        clock.start();
+        click("SpeedButton2");
+        QVERIFY(clock.elapsed() < 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(readOr(log)).contains(QStringLiteral("Нажмите Enter")),
+                                 30000);
+        const QString shown = QString::fromUtf8(readOr(log));
+        QVERIFY2(shown.contains(line), qPrintable(shown));
+        // The window waits for Enter; then it closes.
+        closeHeldWindow(line.contains(QStringLiteral("SIGFPE"))    ? 128 + SIGFPE
+                        : line.contains(QStringLiteral("SIGSEGV")) ? 128 + SIGSEGV
+                                                                   : 0);
+    }
+
+    // A program that prints Russian, run in the real xterm under the C locale: xterm gets the
+    // editor's scalable face at a readable size and UTF-8 mode. TAVO_SCREENSHOT names a file for
+    // a picture of the window, to be looked at by hand.
+    void russianOutputInRealXterm()
+    {
+        const QByteArray savedLang = qgetenv("LANG"), savedAll = qgetenv("LC_ALL");
+        qputenv("LANG", "C");
+        qputenv("LC_ALL", "C");
+        const auto restore = qScopeGuard([&] {
+            qputenv("LANG", savedLang);
+            qputenv("LC_ALL", savedAll);
+        });
+        const QString dir = m_f->workDir() + "/name";
+        open(dir + "/name.cpp",
+             "#include <iostream>\n#include <string>\nint main() {\n  std::string n;\n"
+             "  std::cout << \"Как тебя зовут? \";\n  std::cin >> n;\n}\n",
+             SourceKind::Cpp);
+        m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(false);
+        click("SpeedButton1");
+        m_f->form()->ProcessUTF8_1->waitForExit();
+        QVERIFY(isProgram(dir + "/name"));
+        click("SpeedButton2");
+        const qint64 pid = m_f->form()->ProcessUTF8_1->processId();
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        QVERIFY(cmdline.open(QIODevice::ReadOnly));
+        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+        const QByteArray face = m_f->editor()->fontFamily().toUtf8();
+        QVERIFY(!face.isEmpty());
+        QCOMPARE(arguments.mid(1, 7), (QList<QByteArray>{"-fa", face, "-fs", "14", "+lc", "-u8", "-e"}));
+        if (const QString shot = qEnvironmentVariable("TAVO_SCREENSHOT"); !shot.isEmpty()) {
+            QTest::qWait(2500);
+            QProcess::execute(
+                "sh", {"-c", "xwd -root -silent | convert xwd:- -crop 700x120+0+0 \"$1\"", "sh", shot});
+        }
+        typeIntoLastWindow(QStringLiteral("Petya")); // then the window tells the end and waits
     }
 
     // gnome-terminal hands its window to a server; reached as Debian's alternative links it, it

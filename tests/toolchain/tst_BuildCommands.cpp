@@ -425,7 +425,8 @@ private slots:
         if (!folder.contains('"') && !base.contains(' '))
             QCOMPARE(f.form()->statusText(), "\"" + dir + "\"/" + base);
         QCOMPARE(terminal.calls().size(), 2);
-        QCOMPARE(argumentsOf(terminal.calls()[1]), holding({dir + "/" + base}));
+        QCOMPARE(argumentsOf(terminal.calls()[1]),
+                 QStringList{"-e"} + ProcessRunner::reportingEnd({dir + "/" + base}, "STATUS"));
         QCOMPARE(TestFiles::read(dir + "/" + file), kProgram); // the run saves nothing
         QVERIFY(!QFile::exists(f.workDir() + "/PWNED") && !QFile::exists(dir + "/PWNED"));
     }

@@ -240,8 +240,8 @@ private slots:
             {"tilix", {"--new-process", "-e"}},
             {"kitty", {}},
             {"alacritty", {"-e"}},
-            {"xterm", {"-e"}},
-            {"lxterm", {"-e"}},
+            {"xterm", {"+lc", "-u8", "-e"}},
+            {"lxterm", {"+lc", "-u8", "-e"}},
             {"some-new-terminal", {"-e"}},
         };
         for (const auto &[name, options] : linked)
