@@ -9,15 +9,6 @@ namespace {
 
 enum Role { LineRole = Qt::UserRole, ColumnRole, OwnFileRole };
 
-// The compiler names the source as the command line did, relative to the working directory.
-bool isFile(const QString &named, const QString &sourceName)
-{
-    if (named.isEmpty() || sourceName.isEmpty())
-        return false;
-    return QDir::cleanPath(QDir::current().absoluteFilePath(named)) ==
-           QDir::cleanPath(QDir::current().absoluteFilePath(sourceName));
-}
-
 } // namespace
 
 CompilerMessages::CompilerMessages(QWidget *parent) : QTreeWidget(parent)
@@ -33,9 +24,17 @@ CompilerMessages::CompilerMessages(QWidget *parent) : QTreeWidget(parent)
     hide();
 }
 
+bool CompilerMessages::isDocument(const QString &named, const QString &sourceName)
+{
+    if (named.isEmpty() || sourceName.isEmpty())
+        return false;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(named)) ==
+           QDir::cleanPath(QDir::current().absoluteFilePath(sourceName));
+}
+
 QTreeWidgetItem *CompilerMessages::rowFor(const Diagnostic &d, const QString &sourceName)
 {
-    const bool own = isFile(d.file, sourceName);
+    const bool own = isDocument(d.file, sourceName);
     const QString text = CompilerDiagnostics::rowText(d, !own);
     auto *item = new QTreeWidgetItem(QStringList{text});
     item->setData(0, Qt::AccessibleTextRole, text);

@@ -17,6 +17,9 @@ public:
     QList<CompilerDiagnostics::Diagnostic> diagnostics() const { return m_diagnostics; }
     // Empties and hides the panel.
     void clearMessages();
+    // Whether a file the compiler named is the source it compiled (named as the command line
+    // did, relative to the working directory).
+    static bool isDocument(const QString &named, const QString &sourceName);
 
 signals:
     // A row about the current document was activated (double-click or Enter): line and gcc's

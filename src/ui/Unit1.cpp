@@ -289,6 +289,11 @@ QString TForm1::showCompilerOutput(const QString &sourceName)
         CompilerDiagnostics::parse(ProcessUTF8_1->capturedOutput());
     ui->CompilerMessages1->setDiagnostics(diagnostics, sourceName);
     updateResultsArea();
+    QList<CompilerDiagnostics::Diagnostic> own;
+    for (const CompilerDiagnostics::Diagnostic &d : diagnostics)
+        if (CompilerMessages::isDocument(d.file, sourceName))
+            own << d;
+    m_marks->show(own);
     return CompilerDiagnostics::summary(diagnostics, ProcessUTF8_1->exitCode().value_or(0));
 }
 
@@ -296,6 +301,7 @@ void TForm1::clearCompilerMessages()
 {
     ui->CompilerMessages1->clearMessages();
     updateResultsArea();
+    m_marks->clear();
 }
 
 SourceKind TForm1::sourceKind() const

@@ -1,6 +1,7 @@
 // Compile, run and the scripts end to end on an X server with the real xterm, gcc and g++, the
 // editor's windows built inside this test process (tst_CompileRunRealTavo starts build/tavo).
 #include "common/SharedState.h"
+#include "editor/SynDiagnosticMarks.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"
@@ -327,6 +328,16 @@ private slots:
         QVERIFY2(row.contains(QStringLiteral("«x»")), qPrintable(row));
         QCOMPARE(panel->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(), row);
         QCOMPARE(m_f->form()->statusText(), QStringLiteral("Ошибок: 1, предупреждений: 0"));
+        // Line 5 carries the red mark in the gutter and nothing else does.
+        const auto markers = [this](long line) {
+            return m_f->editor()->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line) &
+                   ((1L << SynDiagnosticMarks::kErrorMarker) | (1L << SynDiagnosticMarks::kWarningMarker));
+        };
+        QCOMPARE(markers(4), 1L << SynDiagnosticMarks::kErrorMarker);
+        for (long line : {0L, 3L, 5L})
+            QCOMPARE(markers(line), 0L);
+        if (const QString shot = qEnvironmentVariable("TAVO_SCREENSHOT"); !shot.isEmpty())
+            m_f->form()->grab().save(shot + ".panel.png");
 
         // The terminal had the keyboard; the pupil comes back to the editor's window.
         QCOMPARE(xdotool({"windowfocus", "--sync", QString::number(m_f->form()->winId())}), 0);
@@ -347,6 +358,7 @@ private slots:
         m_f->form()->ProcessUTF8_1->waitForExit();
         QVERIFY(panel->isHidden());
         QCOMPARE(m_f->form()->statusText(), QStringLiteral("Ошибок нет"));
+        QCOMPARE(markers(4), 0L);
     }
 
     // The run window stays after the program and tells how it ended, as the real xterm shows it
