@@ -404,6 +404,7 @@ private slots:
         ProcessRunner runner(ProcessRunner::Console::NewTerminal);
         runner.setCommandLine("g++ prog.cpp -o prog");
         runner.start(ProcessRunner::Hold::OnFailure, ProcessRunner::Capture::Output);
+        QTRY_VERIFY(!terminal.calls().isEmpty()); // the stand-in records its call once it runs
         const QStringList arguments = terminal.calls().value(0).arguments;
         const auto output = std::find_if(arguments.begin(), arguments.end(),
                                          [](const QString &a) { return a.contains("/output-"); });
