@@ -45,5 +45,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "gcc, g++, binutils, xterm | x-terminal-emulator, qt6-qpa-plugins, libqt6svg6, qt6-translations-l10n, fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gcc-12-locales")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gcc-12-locales, locales")
 include(CPack)

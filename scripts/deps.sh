@@ -3,8 +3,9 @@
 # --tests also those of its tests, with --package those that build and check the Debian package.
 set -euo pipefail
 # xterm is the terminal of last resort; xfonts-base gives it the Cyrillic glyphs of our messages.
+# gcc-12-locales and a Russian UTF-8 locale (from locales) let the compiler speak Russian.
 packages=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6-translations-l10n libqt6svg6
-          fonts-liberation gcc binutils bash pkg-config xterm xfonts-base)
+          fonts-liberation gcc binutils bash pkg-config xterm xfonts-base gcc-12-locales locales)
 for option in "$@"; do
   case "$option" in
     # An X server and its tools for the end-to-end tests; gnome-terminal and a session bus for
@@ -20,9 +21,15 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The compiler's Russian messages need the locale itself, which Debian builds only on request.
+if ! locale -a 2>/dev/null | grep -qiE '^ru_RU\.utf-?8$'; then
+  echo "Making the locale ru_RU.UTF-8"
+  $sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+fi

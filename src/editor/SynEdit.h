@@ -40,6 +40,8 @@ public:
     // back from the zoom, which QScintilla's Ctrl+wheel changes too.
     int fontSize() const { return kDesignFontSize + int(SendScintilla(SCI_GETZOOM)); }
     void setFontSize(int points);
+    // The face the text is shown in (a fixed-pitch one found on this system).
+    QString fontFamily() const { return m_font.family(); }
 
     // The document's bytes from one position to another.
     QByteArray bytesBetween(long from, long to) const;

@@ -2,7 +2,9 @@
 #include "toolchain/ProcessRunner.h"
 
 #include "common/TavoError.h"
+#include "toolchain/CompilerLanguage.h"
 #include "toolchain/ExecutableLookup.h"
+#include "toolchain/RunReport.h"
 #include "toolchain/TerminalLookup.h"
 #include "toolchain/WordSplitter.h"
 
@@ -30,6 +32,20 @@ const QString kHoldScript = QStringLiteral(
     "  read answer\n"
     "fi\n"
     "exit \"$status\"\n");
+
+// Runs its arguments after the output file and the locale, their output and errors going both
+// to the terminal and to the file; exits with the command's own code. The locale, when given,
+// is set for the command alone (gettext reads LANGUAGE only under a locale that is not C).
+const QString kCaptureScript = QStringLiteral("output_file=$1\n"
+                                              "messages_locale=$2\n"
+                                              "shift 2\n"
+                                              "exec 4>&1\n"
+                                              "status=$( { { if [ -n \"$messages_locale\" ]; then\n"
+                                              "  LC_ALL=$messages_locale LANGUAGE=ru \"$@\" 3>&- 4>&-\n"
+                                              "else\n"
+                                              "  \"$@\" 3>&- 4>&-\n"
+                                              "fi 2>&1; echo $? >&3; } | tee \"$output_file\" >&4; } 3>&1 )\n"
+                                              "exit \"$status\"\n");
 
 const QString kShellName = QStringLiteral("tavo");
 
@@ -65,6 +81,25 @@ QStringList ProcessRunner::holdingOnFailure(const QStringList &words, const QStr
            words;
 }
 
+QStringList ProcessRunner::reportingEnd(const QStringList &words, const QString &statusFile)
+{
+    return QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), RunReport::script(), kShellName,
+                       statusFile} +
+           words;
+}
+
+QStringList ProcessRunner::capturing(const QStringList &words, const QString &outputFile,
+                                     const QString &messagesLocale)
+{
+    return QStringList{QStringLiteral("/bin/sh"),
+                       QStringLiteral("-c"),
+                       kCaptureScript,
+                       kShellName,
+                       outputFile,
+                       messagesLocale} +
+           words;
+}
+
 QString ProcessRunner::terminalProgram()
 {
     if (!hasTerminal())
@@ -83,15 +118,17 @@ bool ProcessRunner::hasTerminal()
     return !m_terminal.isEmpty();
 }
 
-QString ProcessRunner::nextStatusFile()
+// The folder is the user's alone (mode 700) and goes with the runner.
+QString ProcessRunner::nextPrivateFile(const QString &kind)
 {
     if (!m_statusDir)
         m_statusDir = std::make_unique<QTemporaryDir>();
     // One file per start: a window still open from an earlier start may write its own late.
-    return m_statusDir->filePath(QStringLiteral("status-%1").arg(++m_starts));
+    return m_statusDir->filePath(QStringLiteral("%1-%2").arg(kind).arg(++m_starts));
 }
 
-std::pair<QString, QStringList> ProcessRunner::programAndArguments(Hold hold, const QString &statusFile)
+std::pair<QString, QStringList> ProcessRunner::programAndArguments(Hold hold, const QString &statusFile,
+                                                                   const QString &outputFile)
 {
     if (m_console == Console::None) {
         const QStringList words = WordSplitter::split(m_commandLine);
@@ -99,20 +136,26 @@ std::pair<QString, QStringList> ProcessRunner::programAndArguments(Hold hold, co
     }
     // A terminal gets the words as separate arguments behind a fixed program, so that no shell
     // ever reads a file name, not even the one xterm falls back to for a single word.
-    const QStringList words = WordSplitter::arguments(m_commandLine);
+    QStringList words = WordSplitter::arguments(m_commandLine);
     if (words.isEmpty())
         throw TavoError(QStringLiteral("Executable not found: \"\""));
+    if (!outputFile.isEmpty())
+        words = capturing(words, outputFile, CompilerLanguage::messagesLocale());
     const QString terminal = terminalProgram();
-    return {terminal,
-            TerminalLookup::arguments(terminal, hold == Hold::OnFailure ? holdingOnFailure(words, statusFile)
-                                                                        : runningAsGiven(words))};
+    const QStringList wrapped = hold == Hold::OnFailure   ? holdingOnFailure(words, statusFile)
+                                : hold == Hold::ReportEnd ? reportingEnd(words, statusFile)
+                                                          : runningAsGiven(words);
+    return {terminal, TerminalLookup::arguments(terminal, wrapped, m_font)};
 }
 
-void ProcessRunner::start(Hold hold)
+void ProcessRunner::start(Hold hold, Capture capture)
 {
+    const bool inTerminal = m_console == Console::NewTerminal;
     const QString statusFile =
-        m_console == Console::NewTerminal && hold == Hold::OnFailure ? nextStatusFile() : QString();
-    const auto [program, arguments] = programAndArguments(hold, statusFile);
+        inTerminal && hold != Hold::Never ? nextPrivateFile(QStringLiteral("status")) : QString();
+    const QString outputFile =
+        inTerminal && capture == Capture::Output ? nextPrivateFile(QStringLiteral("output")) : QString();
+    const auto [program, arguments] = programAndArguments(hold, statusFile, outputFile);
     const QString executable = ExecutableLookup::find(program, ExecutableLookup::currentPath());
     if (executable.isEmpty())
         throw TavoError(QStringLiteral("Executable not found: \"%1\"").arg(program));
@@ -141,6 +184,8 @@ void ProcessRunner::start(Hold hold)
     m_lastEnded = false;
     m_lastCode = -1;
     m_statusFile = statusFile;
+    m_outputFile = outputFile;
+    m_output.clear();
     m_exitCode.reset();
 }
 
@@ -171,6 +216,11 @@ bool ProcessRunner::waitForExit()
         bool ok = false;
         const int code = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt(&ok) : -1;
         m_exitCode = ok ? code : -1;
+        file.remove();
+    }
+    if (!m_outputFile.isEmpty()) {
+        QFile file(m_outputFile);
+        m_output = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         file.remove();
     }
     return true;

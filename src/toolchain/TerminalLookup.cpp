@@ -73,12 +73,26 @@ QString realProgram(const QString &executable)
     return real;
 }
 
-QStringList arguments(const QString &terminal, const QStringList &words)
+QStringList arguments(const QString &terminal, const QStringList &words, const Font &font)
 {
     const QString name = QFileInfo(terminal).fileName();
     for (const Form &form : kForms)
         if (name == QLatin1String(form.name))
             return form.options + words;
+    // xterm's default bitmap font shows Cyrillic as blanks where no Unicode bitmap fonts are
+    // installed, and outside a UTF-8 locale it does not read UTF-8 at all: a pupil's Russian
+    // output would vanish. A scalable face (FreeType) and UTF-8 mode show it.
+    static const QStringList kXterms = {QStringLiteral("xterm"), QStringLiteral("uxterm"),
+                                        QStringLiteral("lxterm")};
+    if (kXterms.contains(name)) {
+        QStringList options;
+        if (!font.face.isEmpty() && font.points > 0)
+            options << QStringLiteral("-fa") << font.face << QStringLiteral("-fs")
+                    << QString::number(font.points);
+        // "+lc" keeps a non-UTF-8 locale (LANG=C) from turning UTF-8 mode off again.
+        return options + QStringList{QStringLiteral("+lc"), QStringLiteral("-u8"), QStringLiteral("-e")} +
+               words;
+    }
     return QStringList{QStringLiteral("-e")} + words;
 }
 

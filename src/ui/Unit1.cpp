@@ -8,9 +8,13 @@
 #include "config/WordListFile.h"
 #include "documents/FileIO.h"
 #include "editor/SynCompletion.h"
+#include "editor/SynDiagnosticMarks.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
+#include "toolchain/CompilerDiagnostics.h"
 #include "toolchain/ProcessRunner.h"
+#include "toolchain/SourceNames.h"
+#include "ui/CompilerMessages.h"
 #include "ui/FileDialogs.h"
 #include "ui/KeypadShortcuts.h"
 #include "ui/Unit2.h"
@@ -26,6 +30,9 @@
 #include <initializer_list>
 
 using ErrorReport::Guard;
+
+// The size of the text in terminal windows that take one (xterm).
+constexpr int kTerminalPoints = 14;
 
 // The pictures live in the core library, whose resources are not registered by themselves.
 static void registerPictures()
@@ -51,9 +58,17 @@ TForm1::TForm1(const QStringList &arguments, const QString &exePath, QWidget *pa
     ui->SynEdit1->setPopupMenu(ui->PopupMenu1);
     ProcessUTF8_1 = new ProcessRunner(ProcessRunner::Console::NewTerminal, this);
     ProcessUTF8_1->setObjectName(QStringLiteral("ProcessUTF8_1"));
+    // The editor's face in the terminal windows too, large enough to read from a pupil's chair.
+    ProcessUTF8_1->setTerminalFont({ui->SynEdit1->fontFamily(), kTerminalPoints});
     ProcessUTF8_2 = new ProcessRunner(ProcessRunner::Console::None, this);
     ProcessUTF8_2->setObjectName(QStringLiteral("ProcessUTF8_2"));
     m_dialogs = FileDialogs::create(this);
+    // The editor keeps all the height it can; the messages panel takes what the pupil drags.
+    ui->EditorSplitter->setStretchFactor(0, 1);
+    ui->EditorSplitter->setStretchFactor(1, 0);
+    m_marks = new SynDiagnosticMarks(ui->SynEdit1);
+    connect(ui->CompilerMessages1, &CompilerMessages::lineChosen, m_marks, &SynDiagnosticMarks::goTo);
+    updateResultsArea();
     connectCommands();
     FormCreate(arguments, exePath);
     // A pupil types at once: the text, not the first toolbar button, has the keyboard.
@@ -258,6 +273,45 @@ SynEdit *TForm1::editor() const
     return ui->SynEdit1;
 }
 
+CompilerMessages *TForm1::compilerMessages() const
+{
+    return ui->CompilerMessages1;
+}
+
+// The area below the editor shows while any of its lists has something to show.
+void TForm1::updateResultsArea()
+{
+    bool any = false;
+    for (int i = 0; i < ui->ResultsSplitter->count(); ++i)
+        any = any || !ui->ResultsSplitter->widget(i)->isHidden();
+    ui->ResultsSplitter->setVisible(any);
+    if (any && ui->EditorSplitter->sizes().value(1) == 0) {
+        const int total = ui->EditorSplitter->height();
+        ui->EditorSplitter->setSizes({total - total / 4, total / 4});
+    }
+}
+
+QString TForm1::showCompilerOutput(const QString &sourceName)
+{
+    const QList<CompilerDiagnostics::Diagnostic> diagnostics =
+        CompilerDiagnostics::parse(ProcessUTF8_1->capturedOutput());
+    ui->CompilerMessages1->setDiagnostics(diagnostics, sourceName);
+    updateResultsArea();
+    QList<CompilerDiagnostics::Diagnostic> own;
+    for (const CompilerDiagnostics::Diagnostic &d : diagnostics)
+        if (CompilerMessages::isDocument(d.file, sourceName))
+            own << d;
+    m_marks->show(own);
+    return CompilerDiagnostics::summary(diagnostics, ProcessUTF8_1->exitCode().value_or(0));
+}
+
+void TForm1::clearCompilerMessages()
+{
+    ui->CompilerMessages1->clearMessages();
+    updateResultsArea();
+    m_marks->clear();
+}
+
 SourceKind TForm1::sourceKind() const
 {
     if (ui->RadioButton1->isChecked())
@@ -343,6 +397,7 @@ void TForm1::OpenFile()
 // The bytes of CurrentFile, already read, become the document.
 void TForm1::showDocument(QByteArray bytes)
 {
+    clearCompilerMessages();
     SynEditLines &lines = editor()->lines();
     lines.clear();
     lines.setText(std::move(bytes));

@@ -13,7 +13,9 @@ namespace Ui {
 class TForm1;
 }
 class FileDialogs;
+class CompilerMessages;
 class ProcessRunner;
+class SynDiagnosticMarks;
 class SynEdit;
 class QAbstractButton;
 
@@ -29,6 +31,13 @@ public:
     ~TForm1() override;
 
     SynEdit *editor() const;
+    // The panel below the editor that lists the last compile's messages.
+    CompilerMessages *compilerMessages() const;
+    // Lists what the last compile pass printed, for the source named sourceName, and marks
+    // its lines; returns the status line's summary.
+    QString showCompilerOutput(const QString &sourceName);
+    // Empties the messages panel and the marks: at a compile, and when another text comes.
+    void clearCompilerMessages();
     SourceKind sourceKind() const;
     void setSourceKind(SourceKind kind);
     QString statusText() const;
@@ -144,7 +153,10 @@ private:
     QString saveFilter() const;
 
     std::unique_ptr<Ui::TForm1> ui;
+    void updateResultsArea();
+
     std::unique_ptr<FileDialogs> m_dialogs;
+    SynDiagnosticMarks *m_marks = nullptr;
     QHash<const QObject *, Command> m_commands;
     bool m_nameUnconfirmed = false;
 };

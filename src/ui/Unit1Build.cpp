@@ -12,12 +12,14 @@
 #include "toolchain/OutputGuard.h"
 #include "toolchain/ProcessRunner.h"
 #include "toolchain/SourceNames.h"
+#include "ui/CompilerMessages.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QEvent>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -79,6 +81,7 @@ public:
     {
         return m_form.ProcessUTF8_1->waitForExit() && !m_closed && m_form.ProcessUTF8_1->exitCode() == 0;
     }
+    bool closed() const { return m_closed; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -124,10 +127,25 @@ void compile(TForm1 &form, Language language, bool strip, bool compress)
     }
 
     const QString line = CommandLines::compile(language, source, base);
+    form.clearCompilerMessages();
     form.setStatusText(line);
     form.ProcessUTF8_1->setCommandLine(line);
-    form.ProcessUTF8_1->start(ProcessRunner::Hold::OnFailure);
-    if (!PassWait(form, line).succeeded())
+    // The compiler's words show in its window and are kept, for the messages panel, as well.
+    form.ProcessUTF8_1->start(ProcessRunner::Hold::OnFailure, ProcessRunner::Capture::Output);
+    bool compiled = false;
+    bool closed = false;
+    {
+        PassWait wait(form, line);
+        compiled = wait.succeeded();
+        closed = wait.closed();
+    }
+    if (closed)
+        return;
+    // The summary replaces the command line once the compile has ended, and stays after the
+    // strip and compression passes, whose waits show the command line meanwhile.
+    const QString summary = form.showCompilerOutput(source);
+    const auto showSummary = qScopeGuard([&form, summary] { form.setStatusText(summary); });
+    if (!compiled)
         return;
     // Each pass rewrites the program the one before left, so it waits for that one to end.
     if (strip) {
@@ -253,8 +271,9 @@ void TForm1::RunProgram()
     const QString line = CommandLines::run(QDir::currentPath(), base);
     setStatusText(line);
     ProcessUTF8_1->setCommandLine(line);
-    // A program that is missing, cannot run or fails keeps its window, with the reason, until Enter.
-    ProcessUTF8_1->start(ProcessRunner::Hold::OnFailure);
+    // The window stays after the program, telling how it ended (its code and time, or the crash
+    // in words), until Enter; the command returns at once all the same.
+    ProcessUTF8_1->start(ProcessRunner::Hold::ReportEnd);
 }
 
 void TForm1::SpeedButton8Click()

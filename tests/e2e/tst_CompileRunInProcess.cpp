@@ -1,10 +1,12 @@
 // Compile, run and the scripts end to end on an X server with the real xterm, gcc and g++, the
 // editor's windows built inside this test process (tst_CompileRunRealTavo starts build/tavo).
 #include "common/SharedState.h"
+#include "editor/SynDiagnosticMarks.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"
 #include "toolchain/ProcessRunner.h"
+#include "ui/CompilerMessages.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +85,17 @@ class TestCompileRunInProcess : public QObject
         QCOMPARE(xdotool({"key", "Return"}), 0);
     }
 
+    // A helper that waits for an xterm window to show and presses Enter in it.
+    static void pressEnterInTerminalSoon(QProcess &helper)
+    {
+        helper.start(QStringLiteral("sh"),
+                     {"-c", "for i in $(seq 240); do"
+                            "  w=$(xdotool search --onlyvisible --class XTerm | head -n 1);"
+                            "  if [ -n \"$w\" ]; then sleep 1; xdotool windowfocus --sync \"$w\" key Return;"
+                            "  exit 0; fi; sleep 0.25; done; exit 1"});
+        QVERIFY(helper.waitForStarted());
+    }
+
     // Presses Enter in the last window, which waits for it, and checks how its command ended.
     void closeHeldWindow(int code)
     {
@@ -125,7 +139,8 @@ private slots:
         m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
         click("SpeedButton1"); // waits for g++, then starts strip
         m_f->form()->ProcessUTF8_1->waitForExit();
-        QCOMPARE(m_f->form()->statusText(), QStringLiteral("g++ double.cpp -o double"));
+        QCOMPARE(m_f->form()->statusText(), QStringLiteral("Ошибок нет"));
+        QVERIFY(m_f->form()->compilerMessages()->isHidden());
         QVERIFY(isProgram(dir + "/double"));
 
         click("SpeedButton2");
@@ -222,7 +237,8 @@ private slots:
         open(dir + "/bad.c", text, SourceKind::C);
         m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
         m_f->form()->findChild<QCheckBox *>("CheckBox2")->setChecked(true);
-        m_f->form()->resize(800, 600);
+        // Below the terminal window, which opens in the top left corner with a large face.
+        m_f->form()->setGeometry(0, 500, 800, 500);
         m_f->form()->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_f->form()));
         // While the compiler's window waits, the editor takes the mouse wheel and repaints; the
@@ -231,7 +247,7 @@ private slots:
         long firstLine = 0;
         QTimer::singleShot(400, m_f->form(), [&] {
             readOnly = m_f->editor()->isReadOnly();
-            // Low and to the right, clear of the terminal window, which opens in the top left corner.
+            // Low and to the right, clear of the terminal window.
             const QRect area = m_f->editor()->rect();
             const QPoint centre =
                 m_f->editor()->mapToGlobal(QPoint(area.width() * 3 / 4, area.height() * 3 / 4));
@@ -263,6 +279,163 @@ private slots:
         // One window only: no strip or compression window follows the failed compile.
         QTest::qWait(1500);
         QVERIFY(xdotool({"search", "--onlyvisible", "--class", "XTerm"}) != 0);
+    }
+
+    // The pupil's loop: an error on line 5, its row in the panel, one Enter to reach it.
+    void errorLeadsToItsLine()
+    {
+        const QString dir = m_f->workDir() + "/errors";
+        const QByteArray text = "#include <iostream>\n"
+                                "using namespace std;\n"
+                                "int main()\n"
+                                "{\n"
+                                "  cout << x << endl;\n"
+                                "  int unused = 0;\n"
+                                "  return 0;\n"
+                                "}\n";
+        open(dir + "/five.cpp", text, SourceKind::Cpp);
+        m_f->form()->resize(900, 700);
+        m_f->form()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_f->form()));
+        QProcess helper;
+        pressEnterInTerminalSoon(helper);
+        click("SpeedButton1");
+        QVERIFY(helper.waitForFinished(30000));
+        QCOMPARE(m_f->form()->ProcessUTF8_1->exitCode(), 1);
+
+        CompilerMessages *panel = m_f->form()->compilerMessages();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->accessibleName(), QStringLiteral("Сообщения компилятора"));
+        QVERIFY(panel->height() > 20 && m_f->editor()->height() > panel->height());
+        QCOMPARE(panel->topLevelItemCount(), 1);
+        const QString row = panel->topLevelItem(0)->text(0);
+        // Russian when gcc's catalog and the locale are installed, as scripts/deps.sh makes them.
+        QVERIFY2(row.startsWith(QStringLiteral("ошибка, строка 5, столбец 11: ")), qPrintable(row));
+        QVERIFY2(row.contains(QStringLiteral("«x»")), qPrintable(row));
+        QCOMPARE(panel->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(), row);
+        QCOMPARE(m_f->form()->statusText(), QStringLiteral("Ошибок: 1, предупреждений: 0"));
+        // Line 5 carries the red mark in the gutter and nothing else does.
+        const auto markers = [this](long line) {
+            return m_f->editor()->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line) &
+                   ((1L << SynDiagnosticMarks::kErrorMarker) | (1L << SynDiagnosticMarks::kWarningMarker));
+        };
+        QCOMPARE(markers(4), 1L << SynDiagnosticMarks::kErrorMarker);
+        for (long line : {0L, 3L, 5L})
+            QCOMPARE(markers(line), 0L);
+        if (const QString shot = qEnvironmentVariable("TAVO_SCREENSHOT"); !shot.isEmpty())
+            m_f->form()->grab().save(shot + ".panel.png");
+
+        // The terminal had the keyboard; the pupil comes back to the editor's window.
+        QCOMPARE(xdotool({"windowfocus", "--sync", QString::number(m_f->form()->winId())}), 0);
+        QVERIFY(QTest::qWaitForWindowActive(m_f->form()));
+        panel->setFocus();
+        QTRY_VERIFY(panel->hasFocus());
+        panel->setCurrentItem(panel->topLevelItem(0));
+        QTest::keyClick(panel, Qt::Key_Return);
+        int line = -1, index = -1;
+        m_f->editor()->getCursorPosition(&line, &index);
+        QCOMPARE(line + 1, 5);
+        QCOMPARE(index + 1, 11);
+        QTRY_VERIFY(m_f->editor()->hasFocus());
+
+        // Fixed and compiled again: the panel empties and hides.
+        m_f->editor()->lines().setText(QByteArray(text).replace("cout << x", "cout << 1"));
+        click("SpeedButton1");
+        m_f->form()->ProcessUTF8_1->waitForExit();
+        QVERIFY(panel->isHidden());
+        QCOMPARE(m_f->form()->statusText(), QStringLiteral("Ошибок нет"));
+        QCOMPARE(markers(4), 0L);
+    }
+
+    // The run window stays after the program and tells how it ended, as the real xterm shows it
+    // (read from xterm's own log); the run command itself returns at once.
+    void runWindowTellsHowTheProgramEnded_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("ordinary") << QByteArray(
+                                         "#include <cstdio>\nint main() { std::puts(\"hi\"); return 0; }\n")
+                                  << "Программа завершилась с кодом 0 за ";
+        QTest::newRow("division by zero")
+            << QByteArray(
+                   "#include <cstdio>\nint main() { volatile int z = 0; std::printf(\"%d\", 5 / z); }\n")
+            << "Программа аварийно остановлена: деление на ноль (SIGFPE)";
+        QTest::newRow("null pointer")
+            << QByteArray(
+                   "#include <cstdio>\nint main() { int *volatile p = nullptr; std::printf(\"%d\", *p); }\n")
+            << "Программа аварийно остановлена: обращение к чужой памяти (SIGSEGV)";
+    }
+    void runWindowTellsHowTheProgramEnded()
+    {
+        QFETCH(QByteArray, program);
+        QFETCH(QString, line);
+        QTemporaryDir logged;
+        const QString log = logged.filePath("xterm.log");
+        TestFiles::write(
+            logged.filePath("x-terminal-emulator"),
+            QStringLiteral("#!/bin/sh\nexec /usr/bin/xterm -l -lf '%1' \"$@\"\n").arg(log).toUtf8());
+        QFile::setPermissions(logged.filePath("x-terminal-emulator"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(logged.path()) + ':' + m_path);
+        const auto restore = qScopeGuard([&] { qputenv("PATH", savedPath); });
+
+        const QString dir = m_f->workDir() + "/ends";
+        open(dir + "/prog.cpp", program, SourceKind::Cpp);
+        m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(false);
+        click("SpeedButton1");
+        m_f->form()->ProcessUTF8_1->waitForExit();
+        QVERIFY(isProgram(dir + "/prog"));
+        QFile::remove(log);
+        QElapsedTimer clock;
+        clock.start();
+        click("SpeedButton2");
+        QVERIFY(clock.elapsed() < 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(TestFiles::readIfThere(log)).contains(QStringLiteral("Нажмите Enter")),
+                                 30000);
+        const QString shown = QString::fromUtf8(TestFiles::readIfThere(log));
+        QVERIFY2(shown.contains(line), qPrintable(shown));
+        // The window waits for Enter; then it closes.
+        closeHeldWindow(line.contains(QStringLiteral("SIGFPE"))    ? 128 + SIGFPE
+                        : line.contains(QStringLiteral("SIGSEGV")) ? 128 + SIGSEGV
+                                                                   : 0);
+    }
+
+    // A program that prints Russian, run in the real xterm under the C locale: xterm gets the
+    // editor's scalable face at a readable size and UTF-8 mode. TAVO_SCREENSHOT names a file for
+    // a picture of the window, to be looked at by hand.
+    void russianOutputInRealXterm()
+    {
+        const QByteArray savedLang = qgetenv("LANG"), savedAll = qgetenv("LC_ALL");
+        qputenv("LANG", "C");
+        qputenv("LC_ALL", "C");
+        const auto restore = qScopeGuard([&] {
+            qputenv("LANG", savedLang);
+            qputenv("LC_ALL", savedAll);
+        });
+        const QString dir = m_f->workDir() + "/name";
+        open(dir + "/name.cpp",
+             "#include <iostream>\n#include <string>\nint main() {\n  std::string n;\n"
+             "  std::cout << \"Как тебя зовут? \";\n  std::cin >> n;\n}\n",
+             SourceKind::Cpp);
+        m_f->form()->findChild<QCheckBox *>("CheckBox1")->setChecked(false);
+        click("SpeedButton1");
+        m_f->form()->ProcessUTF8_1->waitForExit();
+        QVERIFY(isProgram(dir + "/name"));
+        click("SpeedButton2");
+        const qint64 pid = m_f->form()->ProcessUTF8_1->processId();
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        QVERIFY(cmdline.open(QIODevice::ReadOnly));
+        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+        const QByteArray face = m_f->editor()->fontFamily().toUtf8();
+        QVERIFY(!face.isEmpty());
+        QCOMPARE(arguments.mid(1, 7), (QList<QByteArray>{"-fa", face, "-fs", "14", "+lc", "-u8", "-e"}));
+        if (const QString shot = qEnvironmentVariable("TAVO_SCREENSHOT"); !shot.isEmpty()) {
+            QTest::qWait(2500);
+            QProcess::execute(
+                "sh", {"-c", "xwd -root -silent | convert xwd:- -crop 700x120+0+0 \"$1\"", "sh", shot});
+        }
+        typeIntoLastWindow(QStringLiteral("Petya")); // then the window tells the end and waits
     }
 
     // gnome-terminal hands its window to a server; reached as Debian's alternative links it, it

@@ -70,6 +70,15 @@ private slots:
             QTest::qWait(2000);
             tavo.menu(3, 3);
             QTRY_COMPARE_WITH_TIMEOUT(TestFiles::readIfThere(dir + "/out.txt"), QByteArray("ran\n"), 30000);
+            // The run window stays after the program, telling how it ended, until Enter.
+            QTest::qWait(1000);
+            const QString ran =
+                X11Session::output("xdotool", {"search", "--onlyvisible", "--class", "XTerm"});
+            QVERIFY(!ran.isEmpty());
+            QProcess::execute("xdotool", {"windowfocus", "--sync", ran.section('\n', 0, 0), "key", "Return"});
+            QTRY_VERIFY_WITH_TIMEOUT(
+                X11Session::output("xdotool", {"search", "--onlyvisible", "--class", "XTerm"}).isEmpty(),
+                20000);
             for (const QString &where : {dir, work.path(), tavo.programDir(), QDir::currentPath()})
                 QVERIFY2(!QFile::exists(where + "/PWNED"), qPrintable(where));
         }

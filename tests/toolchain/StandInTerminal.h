@@ -77,12 +77,17 @@ public:
         file.write(QByteArray::number(code) + '\n');
     }
 
-    // A call's arguments with the runner's status file (which differs at every start) named STATUS.
+    // A call's arguments with the runner's status file (which differs at every start) named STATUS
+    // and its output file named OUTPUT.
     static QStringList withoutStatusFile(QStringList arguments)
     {
         const qsizetype at = arguments.indexOf(QStringLiteral("tavo")) + 1;
         if (at > 0 && at < arguments.size() && arguments[at].contains(QStringLiteral("/status-")))
             arguments[at] = QStringLiteral("STATUS");
+        // The compile pass's copy of its output, likewise named anew at every start.
+        for (QString &argument : arguments)
+            if (argument.contains(QStringLiteral("/output-")))
+                argument = QStringLiteral("OUTPUT");
         return arguments;
     }
 

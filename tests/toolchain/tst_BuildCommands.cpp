@@ -4,6 +4,7 @@
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"
 #include "toolchain/BuildScripts.h"
+#include "toolchain/CompilerLanguage.h"
 #include "toolchain/ProcessRunner.h"
 #include "ui/Unit1.h"
 
@@ -13,6 +14,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
@@ -47,11 +50,33 @@ QStringList holding(const QStringList &words)
     return QStringList{"-e"} + ProcessRunner::holdingOnFailure(words, "STATUS");
 }
 
+// The same for a compile pass, whose output is also copied to the file named OUTPUT.
+QStringList compiling(const QStringList &words)
+{
+    return holding(ProcessRunner::capturing(words, "OUTPUT", CompilerLanguage::messagesLocale()));
+}
+
 // The arguments of a recorded call, its status file named STATUS.
 QStringList argumentsOf(const TerminalCall &call)
 {
     return StandInTerminal::withoutStatusFile(call.arguments);
 }
+
+// Every text the status line shows from now on, in order.
+struct StatusTexts
+{
+    explicit StatusTexts(TavoFixture &f)
+        : spy(f.form()->findChild<QStatusBar *>(QStringLiteral("StatusBar1")), &QStatusBar::messageChanged)
+    {}
+    QStringList all() const
+    {
+        QStringList texts;
+        for (const QList<QVariant> &call : spy)
+            texts << call.value(0).toString();
+        return texts;
+    }
+    QSignalSpy spy;
+};
 
 int modeOf(const QString &path)
 {
@@ -73,14 +98,17 @@ private slots:
         const QString dir = f.workDir() + "/my work";
         openDocument(f, dir + "/prog.cpp");
         setChecks(f, true, true);
+        StatusTexts status(f);
         f.trigger("SpeedButton1");
         settle(f);
-        QCOMPARE(f.form()->statusText(), QStringLiteral("g++ prog.cpp -o prog"));
+        // The command line first, the summary once the compile has ended.
+        QCOMPARE(status.all().value(0), QStringLiteral("g++ prog.cpp -o prog"));
+        QCOMPARE(f.form()->statusText(), QStringLiteral("Ошибок нет"));
         QCOMPARE(QDir::currentPath(), dir);
         QCOMPARE(TestFiles::read(dir + "/prog.cpp"), kProgram + "// changed\n");
         const QList<TerminalCall> calls = terminal.calls();
         QCOMPARE(calls.size(), 3);
-        QCOMPARE(argumentsOf(calls[0]), holding({"g++", "prog.cpp", "-o", "prog"}));
+        QCOMPARE(argumentsOf(calls[0]), compiling({"g++", "prog.cpp", "-o", "prog"}));
         QCOMPARE(argumentsOf(calls[1]), holding({"strip", "prog"}));
         QCOMPARE(argumentsOf(calls[2]), holding({f.programDir() + "upx", "prog"}));
         QCOMPARE(terminal.events(),
@@ -121,13 +149,15 @@ private slots:
         openDocument(f, f.workDir() + "/" + file);
         f.form()->setSourceKind(SourceKind(kind));
         setChecks(f, strip, false);
+        StatusTexts shown(f);
         f.trigger("SpeedButton1");
         settle(f);
-        QCOMPARE(f.form()->statusText(), status);
+        QCOMPARE(shown.all().value(0), status);
+        QCOMPARE(f.form()->statusText(), QStringLiteral("Ошибок нет"));
         const QList<TerminalCall> calls = terminal.calls();
         QCOMPARE(calls.size(), passes.size());
         for (qsizetype i = 0; i < passes.size(); ++i)
-            QCOMPARE(argumentsOf(calls[i]), holding(passes[i]));
+            QCOMPARE(argumentsOf(calls[i]), i == 0 ? compiling(passes[i]) : holding(passes[i]));
         QVERIFY(!QFile::exists(f.workDir() + "/PWNED"));
     }
 
@@ -234,14 +264,19 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("windows");
-        QTest::newRow("success goes on") << 0 << 3;
-        QTest::newRow("compiler error") << 1 << 1;
-        QTest::newRow("compiler missing") << 127 << 1;
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("success goes on") << 0 << 3 << "Ошибок нет";
+        // The stand-in prints no messages: the summary still tells that the compile failed.
+        QTest::newRow("compiler error")
+            << 1 << 1 << "Компиляция не удалась (код 1): причина — в окне терминала";
+        QTest::newRow("compiler missing")
+            << 127 << 1 << "Компиляция не удалась (код 127): причина — в окне терминала";
     }
     void failedPassEndsTheCompile()
     {
         QFETCH(int, code);
         QFETCH(int, windows);
+        QFETCH(QString, summary);
         StandInTerminal terminal;
         terminal.setExitCode(code);
         TavoFixture f;
@@ -250,7 +285,7 @@ private slots:
         f.trigger("SpeedButton1");
         settle(f);
         QCOMPARE(terminal.calls().size(), windows);
-        QCOMPARE(f.form()->statusText(), QStringLiteral("g++ prog.cpp -o prog"));
+        QCOMPARE(f.form()->statusText(), summary);
     }
 
     // While the compile's window is open the event loop runs: the editor can be read but not
@@ -290,7 +325,7 @@ private slots:
         for (const QString &name : off + on)
             QVERIFY2(enabled(name), qPrintable(name));
         QVERIFY(!f.editor()->isReadOnly());
-        QCOMPARE(f.form()->statusText(), QStringLiteral("g++ prog.cpp -o prog"));
+        QCOMPARE(f.form()->statusText(), QStringLiteral("Ошибок нет"));
     }
 
     // Closing the main window ends the wait; the pass goes on in its window and nothing follows.
@@ -323,7 +358,7 @@ private slots:
             QTest::addRow("backslash, %s", button) << "p\\q.cpp" << button << QStringList{};
         QTest::newRow("leading dash, compile")
             << "-x.cpp"
-            << "SpeedButton1" << holding({"g++", "./-x.cpp", "-o", "./-x"});
+            << "SpeedButton1" << compiling({"g++", "./-x.cpp", "-o", "./-x"});
     }
     void namesTheCommandsMisread()
     {
@@ -390,7 +425,8 @@ private slots:
         if (!folder.contains('"') && !base.contains(' '))
             QCOMPARE(f.form()->statusText(), "\"" + dir + "\"/" + base);
         QCOMPARE(terminal.calls().size(), 2);
-        QCOMPARE(argumentsOf(terminal.calls()[1]), holding({dir + "/" + base}));
+        QCOMPARE(argumentsOf(terminal.calls()[1]),
+                 QStringList{"-e"} + ProcessRunner::reportingEnd({dir + "/" + base}, "STATUS"));
         QCOMPARE(TestFiles::read(dir + "/" + file), kProgram); // the run saves nothing
         QVERIFY(!QFile::exists(f.workDir() + "/PWNED") && !QFile::exists(dir + "/PWNED"));
     }

@@ -1,5 +1,6 @@
 // The process runners: start, wait, lookup messages, inheritance, reaping, terminal arguments.
 #include "common/TavoError.h"
+#include "toolchain/CompilerLanguage.h"
 #include "toolchain/ProcessRunner.h"
 
 #include "StandInTerminal.h"
@@ -235,8 +236,8 @@ private slots:
             {"tilix", {"--new-process", "-e"}},
             {"kitty", {}},
             {"alacritty", {"-e"}},
-            {"xterm", {"-e"}},
-            {"lxterm", {"-e"}},
+            {"xterm", {"+lc", "-u8", "-e"}},
+            {"lxterm", {"+lc", "-u8", "-e"}},
             {"some-new-terminal", {"-e"}},
         };
         for (const auto &[name, options] : linked)
@@ -338,6 +339,82 @@ private slots:
         QVERIFY(shell.waitForFinished());
         QCOMPARE(shell.readAll(), QByteArray("-x|a$(touch PWNED)`id`|b c|"));
         QVERIFY(!QFile::exists("PWNED"));
+    }
+
+    // The compile pass's copy: what the command prints reaches the terminal and the file alike,
+    // the command's exit code comes through, and no word is read as shell text.
+    void capturingWrapperBehaviour()
+    {
+        const QStringList all = ProcessRunner::capturing(
+            {"sh", "-c", "echo out; echo 'ошибка: e' >&2; printf '%s' \"$1\"; exit 3", "x", "$(touch PWNED)"},
+            "output", QString());
+        QProcess shell;
+        shell.start(all.first(), all.mid(1));
+        QVERIFY(shell.waitForFinished());
+        QCOMPARE(shell.exitCode(), 3);
+        const QByteArray shown = "out\nошибка: e\n$(touch PWNED)";
+        QCOMPARE(shell.readAllStandardOutput(), shown);
+        QCOMPARE(TestFiles::readIfThere("output"), shown);
+        QVERIFY(!QFile::exists("PWNED"));
+    }
+
+    // The locale is the command's alone, with LANGUAGE so that gettext's catalog is used.
+    void capturingSetsTheMessagesLocale()
+    {
+        const QStringList all =
+            ProcessRunner::capturing({"sh", "-c", "echo \"$LC_ALL $LANGUAGE\""}, "output", "ru_RU.UTF-8");
+        QProcess shell;
+        shell.start(all.first(), all.mid(1));
+        QVERIFY(shell.waitForFinished());
+        QCOMPARE(TestFiles::readIfThere("output"), QByteArray("ru_RU.UTF-8 ru\n"));
+    }
+
+    // With gcc's Russian catalog and the locale installed (scripts/deps.sh), g++ speaks Russian
+    // through the wrapper even when the editor runs under another language.
+    void realCompilerSpeaksRussian()
+    {
+        const QString locale = CompilerLanguage::messagesLocale();
+        QVERIFY2(!locale.isEmpty(), "scripts/deps.sh makes the locale ru_RU.UTF-8");
+        QVERIFY2(QFile::exists("/usr/share/locale/ru/LC_MESSAGES/gcc-12.mo"),
+                 "scripts/deps.sh installs gcc-12-locales");
+        QFile source("bad.cpp");
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write("int main()\n{\n  return x;\n}\n");
+        source.close();
+        const QByteArray saved = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "C");
+        const QStringList all = ProcessRunner::capturing({"g++", "bad.cpp", "-o", "bad"}, "output", locale);
+        QProcess shell;
+        shell.start(all.first(), all.mid(1));
+        QVERIFY(shell.waitForFinished(60000));
+        qputenv("LC_ALL", saved);
+        QCOMPARE(shell.exitCode(), 1);
+        const QString text = QString::fromUtf8(TestFiles::readIfThere("output"));
+        QVERIFY2(text.contains(QStringLiteral("bad.cpp:3:10: ошибка: ")), qPrintable(text));
+    }
+
+    // A start that captures gives the output to the runner and leaves no copy behind.
+    void capturedOutputIsReadAndRemoved()
+    {
+        StandInTerminal terminal;
+        ProcessRunner runner(ProcessRunner::Console::NewTerminal);
+        runner.setCommandLine("g++ prog.cpp -o prog");
+        runner.start(ProcessRunner::Hold::OnFailure, ProcessRunner::Capture::Output);
+        QTRY_VERIFY(!terminal.calls().isEmpty()); // the stand-in records its call once it runs
+        const QStringList arguments = terminal.calls().value(0).arguments;
+        const auto output = std::find_if(arguments.begin(), arguments.end(),
+                                         [](const QString &a) { return a.contains("/output-"); });
+        QVERIFY(output != arguments.end());
+        const QString path = *output;
+        // The folder is the user's alone.
+        QCOMPARE(QFileInfo(QFileInfo(path).path()).permissions() & 0x0077, QFileDevice::Permissions());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly)); // what the wrapper would have written
+        file.write("prog.cpp:1:1: error: e\n");
+        file.close();
+        runner.waitForExit();
+        QCOMPARE(runner.capturedOutput(), QByteArray("prog.cpp:1:1: error: e\n"));
+        QVERIFY(!QFile::exists(path));
     }
 };
 

@@ -95,9 +95,12 @@ private slots:
     {
         QTest::addColumn<QString>("terminal");
         QTest::addColumn<QStringList>("options");
-        for (const char *name : {"xterm", "uxterm", "lxterm", "x-terminal-emulator", "aterm", "wterm", "rxvt",
-                                 "urxvt", "alacritty", "qterminal"})
+        for (const char *name :
+             {"x-terminal-emulator", "aterm", "wterm", "rxvt", "urxvt", "alacritty", "qterminal"})
             QTest::newRow(name) << name << QStringList{"-e"};
+        // xterm and its two launchers in UTF-8 mode, with no face given.
+        for (const char *name : {"xterm", "uxterm", "lxterm"})
+            QTest::newRow(name) << name << QStringList{"+lc", "-u8", "-e"};
         QTest::newRow("gnome-terminal") << "gnome-terminal" << QStringList{"--wait", "--"};
         QTest::newRow("mate-terminal") << "mate-terminal" << QStringList{"--disable-factory", "-x"};
         QTest::newRow("xfce4-terminal") << "xfce4-terminal" << QStringList{"--disable-server", "-x"};
@@ -113,6 +116,28 @@ private slots:
         QFETCH(QStringList, options);
         const QStringList words{"/home/u/my work/prog", "a b"};
         QCOMPARE(TerminalLookup::arguments(terminal, words), options + words);
+    }
+
+    // A face reaches xterm and its launchers as -fa/-fs before -u8; other terminals keep their own.
+    void fonts_data()
+    {
+        QTest::addColumn<QString>("terminal");
+        QTest::addColumn<QStringList>("options");
+        const QStringList xterm{"-fa", "Liberation Mono", "-fs", "14", "+lc", "-u8", "-e"};
+        QTest::newRow("xterm") << "/usr/bin/xterm" << xterm;
+        QTest::newRow("uxterm") << "uxterm" << xterm;
+        QTest::newRow("lxterm") << "lxterm" << xterm;
+        QTest::newRow("koi8rxterm keeps its own") << "koi8rxterm" << QStringList{"-e"};
+        QTest::newRow("gnome-terminal") << "gnome-terminal" << QStringList{"--wait", "--"};
+        QTest::newRow("konsole") << "konsole" << QStringList{"--nofork", "-e"};
+        QTest::newRow("rxvt") << "rxvt" << QStringList{"-e"};
+    }
+    void fonts()
+    {
+        QFETCH(QString, terminal);
+        QFETCH(QStringList, options);
+        const QStringList words{"/home/u/my work/prog"};
+        QCOMPARE(TerminalLookup::arguments(terminal, words, {"Liberation Mono", 14}), options + words);
     }
 
     // Links are followed to the real program; a Debian wrapper gives way to the terminal it wraps.
