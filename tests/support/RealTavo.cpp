@@ -36,7 +36,10 @@ RealTavo::RealTavo(const QString &document)
     QFile::copy(QStringLiteral(TAVO_SOURCE_DIR "/resources/key_ccpp.ini"),
                 programDir() + QStringLiteral("key_ccpp.ini"));
     m_process = X11Session::start(exe, {document}, QFileInfo(document).path());
-    m_window = X11Session::waitForWindow(titlePattern(document));
+    m_title = titlePattern(document);
+    m_window = X11Session::waitForWindow(m_title);
+    // A window that has just appeared may not take a click yet on a busy machine.
+    QThread::msleep(500);
 }
 
 RealTavo::~RealTavo()
@@ -61,7 +64,10 @@ void RealTavo::popupKeepWindowOpen() const
 
 void RealTavo::click(int x, int y, int button) const
 {
-    run({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QString::number(x),
+    // Looked up again each time rather than kept: once, under load, the first click went to a
+    // window id that no longer existed (BadWindow) and every later key went astray.
+    const QString window = X11Session::waitForWindow(m_title);
+    run({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
          QString::number(y), QStringLiteral("click"), QString::number(button)});
     QThread::msleep(300);
 }

@@ -38,5 +38,6 @@ private:
 
     QTemporaryDir m_programDir;
     std::unique_ptr<QProcess> m_process;
+    QString m_title; // the window title as xdotool matches it
     QString m_window;
 };
