@@ -59,28 +59,6 @@ void requireFaithfulName(const QString &what, const QString &path, const QByteAr
                             .arg(what, path));
 }
 
-// Writes bytes at offset 0 on; written counts what reached the file, also when it fails.
-bool writeAll(int fd, const QByteArray &bytes, qsizetype &written)
-{
-    written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n =
-            ::pwrite(fd, bytes.constData() + written, size_t(bytes.size() - written), off_t(written));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += n;
-    }
-    return true;
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    return writeAll(fd, bytes, written);
-}
 
 // The file that a write must replace: a symbolic link is followed, so the link stays a link.
 QByteArray writeTarget(const QByteArray &path)
@@ -230,7 +208,7 @@ void writeInPlace(const QString &path, const QByteArray &target, const QByteArra
             throw TavoError::forPath(writeFailed(), path, err);
     }
     qsizetype written = 0;
-    if (!writeAll(out.fd, bytes, written) || ::ftruncate(out.fd, off_t(bytes.size())) != 0 ||
+    if (!writeAll(out.fd, bytes, &written) || ::ftruncate(out.fd, off_t(bytes.size())) != 0 ||
         ::fsync(out.fd) != 0) {
         const int err = errno;
         const TavoError failure = TavoError::forPath(writeFailed(), path, err);
@@ -345,6 +323,22 @@ bool pathExists(const QString &path)
     struct stat st;
     const QByteArray name = encoded(path);
     return !name.isEmpty() && ::lstat(name.constData(), &st) == 0;
+}
+
+bool writeAll(int fd, const QByteArray &bytes, qsizetype *written)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        done += n;
+    }
+    if (written)
+        *written = done;
+    return done == bytes.size();
 }
 
 } // namespace FileIO

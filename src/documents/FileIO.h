@@ -26,6 +26,10 @@ void changeDirectory(const QString &dir);
 
 // An existing file that is not a folder (symbolic links followed).
 bool fileExists(const QString &path);
+// Writes all of bytes to fd from its current offset, again after an interruption. written, when
+// given, counts what reached the file, also when the write fails.
+bool writeAll(int fd, const QByteArray &bytes, qsizetype *written = nullptr);
+
 // Anything at all of that name: a file, a folder, a pipe, a device or a link, even a dangling one.
 bool pathExists(const QString &path);
 

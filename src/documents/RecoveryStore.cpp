@@ -2,6 +2,8 @@
 // ends, however it ends, so copies are never taken from a TAVO that is still running.
 #include "documents/RecoveryStore.h"
 
+#include "documents/FileIO.h"
+
 #include "common/TavoError.h"
 
 #include <QDir>
@@ -26,21 +28,6 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
 
 // Opens and locks path without waiting; -1 when another program holds it (or it cannot be opened).
 int tryLock(const QString &path)
@@ -169,7 +156,7 @@ void RecoveryStore::write(const QString &path, const QByteArray &header, const Q
     const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         throw TavoError::forPath(QStringLiteral("Не удалось записать копию для восстановления"), temp, errno);
-    const bool ok = writeAll(fd, header) && writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool ok = FileIO::writeAll(fd, header) && FileIO::writeAll(fd, text) && ::fsync(fd) == 0;
     const int err = errno;
     ::close(fd);
     if (!ok || ::rename(tempName.constData(), encoded(path).constData()) != 0) {
