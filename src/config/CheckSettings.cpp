@@ -1,8 +1,9 @@
 // The check's settings file: a per-user INI file, apart from gcc.ini, whose format is fixed.
 #include "config/CheckSettings.h"
 
+#include "common/XdgFolders.h"
+
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace CheckSettings {
 
@@ -12,8 +13,7 @@ const QString kTimeLimitKey = QStringLiteral("check/time_limit_ms");
 
 QString filePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/tavo/checking.ini");
+    return XdgFolders::config() + QStringLiteral("/tavo/checking.ini");
 }
 
 int timeLimitMs()

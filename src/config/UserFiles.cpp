@@ -3,6 +3,7 @@
 
 #include "common/SharedState.h"
 #include "common/TavoError.h"
+#include "common/XdgFolders.h"
 #include "documents/FileIO.h"
 
 #include <QFile>
@@ -13,14 +14,6 @@
 
 namespace UserFiles {
 namespace {
-
-// An XDG base folder: the variable when it holds an absolute path, else the default under home.
-QString baseFolder(const QString &variable, const QString &home, const QString &fallback)
-{
-    if (variable.startsWith(QLatin1Char('/')))
-        return variable;
-    return home + fallback;
-}
 
 // Makes the folder and those above it that are missing, each readable by the user alone.
 void makeFolders(const QString &folder)
@@ -73,8 +66,8 @@ QString writePath(const Places &places, File file)
 {
     if (places.programDirWritable)
         return places.programDir + fileName(file);
-    const QString config = baseFolder(places.configHome, places.home, QStringLiteral("/.config"));
-    const QString data = baseFolder(places.dataHome, places.home, QStringLiteral("/.local/share"));
+    const QString config = XdgFolders::base(places.configHome, places.home, QStringLiteral("/.config"));
+    const QString data = XdgFolders::base(places.dataHome, places.home, QStringLiteral("/.local/share"));
     switch (file) {
     case File::GccIni:
     case File::WordList:

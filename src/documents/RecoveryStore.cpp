@@ -5,6 +5,7 @@
 #include "documents/FileIO.h"
 
 #include "common/TavoError.h"
+#include "common/XdgFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,11 +48,7 @@ int tryLock(const QString &path)
 
 QString RecoveryStore::defaultFolder()
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The XDG rules ignore a relative value.
-    if (!QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/tavo/recovery");
+    return XdgFolders::state() + QStringLiteral("/tavo/recovery");
 }
 
 RecoveryStore::RecoveryStore(const QString &folder) : m_folder(QDir::cleanPath(folder))
