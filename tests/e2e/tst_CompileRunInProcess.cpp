@@ -424,9 +424,12 @@ private slots:
         QVERIFY(isProgram(dir + "/name"));
         click("SpeedButton2");
         const qint64 pid = m_f->form()->ProcessUTF8_1->processId();
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        QVERIFY(cmdline.open(QIODevice::ReadOnly));
-        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+        // The start is seen when the exec closes the child's start pipe; the kernel fills in the
+        // new argument list a moment later, and until then the list reads empty.
+        QByteArray words;
+        QTRY_VERIFY_WITH_TIMEOUT(!(words = TestFiles::readIfThere(QStringLiteral("/proc/%1/cmdline").arg(pid))).isEmpty(),
+                                 5000);
+        const QList<QByteArray> arguments = words.split('\0');
         const QByteArray face = m_f->editor()->fontFamily().toUtf8();
         QVERIFY(!face.isEmpty());
         QCOMPARE(arguments.mid(1, 7), (QList<QByteArray>{"-fa", face, "-fs", "14", "+lc", "-u8", "-e"}));
