@@ -1,6 +1,8 @@
 // Bracket matching by a bounded scan that skips brackets styled otherwise (in strings and comments).
 #include "editor/SynBracketHighlight.h"
 
+#include "editor/SynCppSyn.h"
+
 #include <Qsci/qsciscintilla.h>
 
 using S = QsciScintillaBase;
@@ -50,9 +52,8 @@ long SynBracketHighlight::match(QsciScintilla *editor, long pos)
     const long from = step > 0 ? pos : std::max(0L, pos - kReach);
     const long to = step > 0 ? std::min(length, pos + kReach + 1) : pos + 1;
     // Styles must be known up to the far end of the scan; the lexer resumes where it stopped.
-    const long styled = editor->SendScintilla(S::SCI_GETENDSTYLED);
-    if (styled < to)
-        editor->SendScintilla(S::SCI_COLOURISE, styled, to);
+    if (auto *highlighter = qobject_cast<SynCppSyn *>(editor->lexer()))
+        highlighter->ensureStyled(from, to);
     const int style = int(editor->SendScintilla(S::SCI_GETSTYLEAT, pos));
     const auto *text =
         reinterpret_cast<const char *>(editor->SendScintilla(S::SCI_GETRANGEPOINTER, from, to - from));

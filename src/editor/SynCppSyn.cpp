@@ -1,4 +1,6 @@
 // Token classes of the highlighter: comment, preprocessor, reserved word, number, string; the rest plain.
+// Styles are given as Scintilla asks for them; a far jump styles only what it shows and the lines
+// passed over are styled when they come into view or, a slice at a time, while the editor is idle.
 #include "editor/SynCppSyn.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -6,48 +8,74 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+using S = QsciScintillaBase;
+
 constexpr HtmlExport::Rgb kGreen = 0x008000, kBlue = 0x0000FF, kRed = 0xFF0000;
 
 namespace {
-
-enum class TokenClass { Plain, Comment, Preprocessor, Keyword, Number, String };
-
-TokenClass classOf(int style)
-{
-    switch (style & 0x3F) {
-    case QsciLexerCPP::Comment:
-    case QsciLexerCPP::CommentLine:
-    case QsciLexerCPP::CommentDoc:
-    case QsciLexerCPP::CommentLineDoc:
-    case QsciLexerCPP::CommentDocKeyword:
-    case QsciLexerCPP::CommentDocKeywordError:
-    case QsciLexerCPP::PreProcessorComment:
-    case QsciLexerCPP::PreProcessorCommentLineDoc:
-        return TokenClass::Comment;
-    case QsciLexerCPP::PreProcessor:
-        return TokenClass::Preprocessor;
-    case QsciLexerCPP::Keyword:
-        return TokenClass::Keyword;
-    case QsciLexerCPP::Number:
-        return TokenClass::Number;
-    case QsciLexerCPP::DoubleQuotedString:
-    case QsciLexerCPP::SingleQuotedString:
-    case QsciLexerCPP::UnclosedString:
-    case QsciLexerCPP::VerbatimString:
-    case QsciLexerCPP::RawString:
-        return TokenClass::String;
-    default:
-        return TokenClass::Plain;
-    }
-}
-
+// A request for more than this is styled only where it can be seen: the screen and the request's end.
+constexpr long kSkipAbove = 256 * 1024;
+// What is styled at the end of a large request, where the caret went.
+constexpr long kTail = 32 * 1024;
+// Lines styled above and below the screen with it.
+constexpr long kMarginLines = 50;
+// One idle slice of text passed over.
+constexpr long kSlice = 256 * 1024;
 } // namespace
 
-SynCppSyn::SynCppSyn(const QFont &font, QObject *parent) : QsciLexerCPP(parent)
+SynCppSyn::SynCppSyn(const QFont &font, QObject *parent) : QsciLexerCustom(parent)
 {
     setObjectName(QStringLiteral("SynCppSyn1"));
     setAutoIndentStyle(QsciScintilla::AiMaintain);
     applyLooks(font);
+    m_filler.setSingleShot(true);
+    m_filler.setInterval(0);
+    connect(&m_filler, &QTimer::timeout, this, &SynCppSyn::fillSomeGaps);
+}
+
+const char *SynCppSyn::language() const
+{
+    return "C++";
+}
+
+QString SynCppSyn::description(int style) const
+{
+    switch (style) {
+    case CppLexer::Plain:
+        return QStringLiteral("Default");
+    case CppLexer::Comment:
+        return QStringLiteral("Comment");
+    case CppLexer::Preprocessor:
+        return QStringLiteral("Preprocessor");
+    case CppLexer::Keyword:
+        return QStringLiteral("Reserved word");
+    case CppLexer::Number:
+        return QStringLiteral("Number");
+    case CppLexer::String:
+        return QStringLiteral("String");
+    default:
+        return {};
+    }
+}
+
+// Words for Ctrl+Left and Ctrl+Right and double clicks: a directive's "#" belongs to its name.
+const char *SynCppSyn::wordCharacters() const
+{
+    return "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_#";
+}
+
+void SynCppSyn::setEditor(QsciScintilla *e)
+{
+    if (editor())
+        disconnect(editor(), &S::SCN_MODIFIED, this, nullptr);
+    QsciLexerCustom::setEditor(e);
+    m_points.clear();
+    m_gaps.clear();
+    if (e)
+        connect(e, &S::SCN_MODIFIED, this,
+                [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                    edited(position, type, length);
+                });
 }
 
 QColor SynCppSyn::commentColour()
@@ -57,21 +85,20 @@ QColor SynCppSyn::commentColour()
 
 HtmlExport::Look SynCppSyn::lookOf(int style)
 {
-    switch (classOf(style)) {
-    case TokenClass::Comment:
+    switch (style) {
+    case CppLexer::Comment:
         return {commentColour().rgb() & 0xFFFFFF, false, true};
-    case TokenClass::Preprocessor:
+    case CppLexer::Preprocessor:
         return {kGreen, true};
-    case TokenClass::Keyword:
+    case CppLexer::Keyword:
         return {kBlue, true};
-    case TokenClass::Number:
+    case CppLexer::Number:
         return {kRed};
-    case TokenClass::String:
+    case CppLexer::String:
         return {kGreen};
-    case TokenClass::Plain:
-        break;
+    default:
+        return {};
     }
-    return {};
 }
 
 void SynCppSyn::applyLooks(const QFont &font)
@@ -80,10 +107,7 @@ void SynCppSyn::applyLooks(const QFont &font)
     setDefaultColor(Qt::black);
     setDefaultPaper(Qt::white);
     setPaper(Qt::white, -1);
-    // Every style the lexer knows, so that no style keeps QScintilla's own colours.
-    for (int style = 0; style < 64; ++style) {
-        if (description(style).isEmpty() && style != 0)
-            continue;
+    for (int style = 0; style < CppLexer::kStyleCount; ++style) {
         const HtmlExport::Look look = lookOf(style);
         QFont f = font;
         f.setBold(look.bold);
@@ -93,4 +117,179 @@ void SynCppSyn::applyLooks(const QFont &font)
         setFont(f, style);
         setColor(QColor::fromRgb(look.colour), style);
     }
+}
+
+long SynCppSyn::length() const
+{
+    return editor()->SendScintilla(S::SCI_GETLENGTH);
+}
+
+// The start of the line that holds pos; the document's end for a line past the last.
+long SynCppSyn::lineStart(long pos) const
+{
+    return editor()->SendScintilla(S::SCI_POSITIONFROMLINE, editor()->SendScintilla(S::SCI_LINEFROMPOSITION, pos));
+}
+
+QByteArrayView SynCppSyn::bytes(qsizetype from, qsizetype to) const
+{
+    if (to <= from)
+        return {};
+    const auto *p = reinterpret_cast<const char *>(editor()->SendScintilla(S::SCI_GETRANGEPOINTER, long(from), long(to - from)));
+    return QByteArrayView(p, to - from);
+}
+
+void SynCppSyn::styleText(int start, int end)
+{
+    if (!editor())
+        return;
+    const long len = length();
+    const long lines = editor()->SendScintilla(S::SCI_GETLINECOUNT);
+    const long endLine = editor()->SendScintilla(S::SCI_LINEFROMPOSITION, long(std::max(start, end - 1)));
+    const long to = endLine + 1 < lines ? editor()->SendScintilla(S::SCI_POSITIONFROMLINE, endLine + 1) : len;
+    if (m_forced || to - start <= kSkipAbove) {
+        styleRange(start, to);
+        return;
+    }
+    // A far jump: the screen and the request's end are styled now, the rest when it is needed.
+    const long first = editor()->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, editor()->SendScintilla(S::SCI_GETFIRSTVISIBLELINE));
+    const long last = first + editor()->SendScintilla(S::SCI_LINESONSCREEN) + kMarginLines;
+    const long viewFrom = std::max(long(start), editor()->SendScintilla(S::SCI_POSITIONFROMLINE, std::max(0L, first - kMarginLines)));
+    const long viewTo = std::min(to, last + 1 < lines ? editor()->SendScintilla(S::SCI_POSITIONFROMLINE, last + 1) : len);
+    const long tailFrom = std::max(long(start), lineStart(to - kTail));
+    QList<std::pair<long, long>> pieces;
+    if (viewFrom < viewTo && viewTo < tailFrom)
+        pieces.append({viewFrom, viewTo});
+    pieces.append({viewFrom < viewTo && viewTo >= tailFrom ? std::min(viewFrom, tailFrom) : tailFrom, to});
+    long at = start;
+    for (const auto &[from, until] : pieces) {
+        if (from > at)
+            m_gaps.append({at, from});
+        styleRange(from, until);
+        at = until;
+    }
+    std::sort(m_gaps.begin(), m_gaps.end());
+    if (!m_gaps.isEmpty())
+        m_filler.start();
+}
+
+// Styles from the line start `from` to the line start (or document end) `to`, with fold levels.
+void SynCppSyn::styleRange(long from, long to)
+{
+    if (to <= from)
+        return;
+    const long len = length();
+    const CppLexer::State state =
+        m_points.stateAt(from, len, [this](qsizetype a, qsizetype b) { return bytes(a, b); });
+    const QByteArrayView text = bytes(from, to);
+    const bool last = to == len;
+    m_styles.resize(text.size());
+    m_levels.resize(CppLexer::lineCount(text, last));
+    const CppLexer::State after = CppLexer::lex(text, state, m_styles.data(), m_levels.data(), last);
+    editor()->SendScintilla(S::SCI_STARTSTYLING, from, 0L);
+    editor()->SendScintilla(S::SCI_SETSTYLINGEX, text.size(), m_styles.constData());
+    const long firstLine = editor()->SendScintilla(S::SCI_LINEFROMPOSITION, from);
+    for (qsizetype k = 0; k < m_levels.size(); ++k) {
+        const long line = firstLine + long(k);
+        if (editor()->SendScintilla(S::SCI_GETFOLDLEVEL, line) != m_levels[k])
+            editor()->SendScintilla(S::SCI_SETFOLDLEVEL, line, long(m_levels[k]));
+    }
+    if (!last)
+        m_points.note(to, after);
+}
+
+// Styles a stretch that Scintilla already counts as styled, and leaves its count where it was.
+void SynCppSyn::fillGap(long from, long to)
+{
+    const long endStyled = editor()->SendScintilla(S::SCI_GETENDSTYLED);
+    styleRange(from, to);
+    if (endStyled > to)
+        editor()->SendScintilla(S::SCI_STARTSTYLING, endStyled, 0L);
+    QList<std::pair<long, long>> left;
+    for (const auto &[a, b] : std::as_const(m_gaps)) {
+        if (b <= from || a >= to) {
+            left.append({a, b});
+            continue;
+        }
+        if (a < from)
+            left.append({a, from});
+        if (b > to)
+            left.append({to, b});
+    }
+    m_gaps = left;
+}
+
+void SynCppSyn::fillSomeGaps()
+{
+    if (m_gaps.isEmpty() || !editor())
+        return;
+    const auto [from, to] = m_gaps.first();
+    long until = to;
+    if (to - from > kSlice) {
+        until = editor()->SendScintilla(S::SCI_POSITIONFROMLINE,
+                                        editor()->SendScintilla(S::SCI_LINEFROMPOSITION, from + kSlice) + 1);
+        if (until <= from || until > to)
+            until = to;
+    }
+    fillGap(from, until);
+    if (!m_gaps.isEmpty())
+        m_filler.start();
+}
+
+void SynCppSyn::styleVisible()
+{
+    if (m_gaps.isEmpty() || !editor())
+        return;
+    const long lines = editor()->SendScintilla(S::SCI_GETLINECOUNT);
+    const long first = editor()->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, editor()->SendScintilla(S::SCI_GETFIRSTVISIBLELINE));
+    const long last = first + editor()->SendScintilla(S::SCI_LINESONSCREEN) + 1;
+    const long from = editor()->SendScintilla(S::SCI_POSITIONFROMLINE, first);
+    const long to = last + 1 < lines ? editor()->SendScintilla(S::SCI_POSITIONFROMLINE, last + 1) : length();
+    const QList<std::pair<long, long>> gaps = m_gaps;
+    for (const auto &[a, b] : gaps)
+        if (a < to && b > from)
+            fillGap(std::max(a, from), std::min(b, to));
+}
+
+void SynCppSyn::ensureStyled(long from, long to)
+{
+    if (!editor())
+        return;
+    m_forced = true;
+    const long endStyled = editor()->SendScintilla(S::SCI_GETENDSTYLED);
+    if (endStyled < to)
+        editor()->SendScintilla(S::SCI_COLOURISE, endStyled, to);
+    const long lines = editor()->SendScintilla(S::SCI_GETLINECOUNT);
+    const long toLine = editor()->SendScintilla(S::SCI_LINEFROMPOSITION, to);
+    const long until = toLine + 1 < lines ? editor()->SendScintilla(S::SCI_POSITIONFROMLINE, toLine + 1) : length();
+    const long start = lineStart(from);
+    const QList<std::pair<long, long>> gaps = m_gaps;
+    for (const auto &[a, b] : gaps)
+        if (a < until && b > start)
+            fillGap(std::max(a, start), std::min(b, until));
+    m_forced = false;
+}
+
+qsizetype SynCppSyn::unstyledBytes() const
+{
+    qsizetype n = 0;
+    for (const auto &[a, b] : m_gaps)
+        n += b - a;
+    return n;
+}
+
+// Scintilla counts text from an edit on as unstyled; what was passed over there is no gap of ours.
+void SynCppSyn::edited(int position, int type, int length)
+{
+    if (type & S::SC_MOD_BEFOREINSERT)
+        m_points.edited(position, length, 0);
+    else if (type & S::SC_MOD_BEFOREDELETE)
+        m_points.edited(position, 0, length);
+    else
+        return;
+    const long cut = lineStart(position);
+    QList<std::pair<long, long>> left;
+    for (const auto &[a, b] : std::as_const(m_gaps))
+        if (a < cut)
+            left.append({a, std::min(b, cut)});
+    m_gaps = left;
 }

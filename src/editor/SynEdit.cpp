@@ -127,8 +127,6 @@ void SynEdit::configureHighlighter()
 {
     m_highlighter = new SynCppSyn(m_font, this);
     setLexer(m_highlighter);
-    // Inactive #if 0 blocks keep the normal looks.
-    SendScintilla(SCI_SETPROPERTY, "lexer.cpp.track.preprocessor", "0");
     // The matching pair is drawn bold in its own colours; an unmatched bracket looks as any other.
     for (const int style : {int(STYLE_BRACELIGHT), int(STYLE_BRACEBAD)}) {
         SendScintilla(SCI_STYLESETFORE, style, QColor(Qt::black));
@@ -243,7 +241,7 @@ QByteArray SynEdit::textRange(long from, long to) const
 QByteArray SynEdit::styledText(QByteArray *styles)
 {
     const long length = SendScintilla(SCI_GETLENGTH);
-    SendScintilla(SCI_COLOURISE, 0L, -1L);
+    m_highlighter->ensureStyled(0, length);
     QByteArray cells(2 * length + 2, '\0');
     SendScintilla(SCI_GETSTYLEDTEXT, 0L, length, cells.data());
     QByteArray text(length, '\0');
@@ -253,6 +251,13 @@ QByteArray SynEdit::styledText(QByteArray *styles)
         (*styles)[i] = cells[2 * i + 1];
     }
     return text;
+}
+
+// Lines that a far jump passed over are styled before they are shown.
+void SynEdit::paintEvent(QPaintEvent *e)
+{
+    m_highlighter->styleVisible();
+    QsciScintilla::paintEvent(e);
 }
 
 // Shortcuts elsewhere must not take the keys that the editor's table holds, nor plain typing.

@@ -4,6 +4,7 @@
 #include "editor/CompletionRules.h"
 #include "editor/SmartTab.h"
 #include "editor/SynBracketHighlight.h"
+#include "editor/SynCppSyn.h"
 #include "editor/SynEdit.h"
 
 #include <QImage>
@@ -187,9 +188,7 @@ void SynEditCommands::smartTab()
 
 void SynEditCommands::styleAll()
 {
-    const long length = m_editor->SendScintilla(S::SCI_GETLENGTH);
-    if (m_editor->SendScintilla(S::SCI_GETENDSTYLED) < length)
-        m_editor->SendScintilla(S::SCI_COLOURISE, 0L, -1L);
+    m_editor->highlighter().ensureStyled(0, m_editor->SendScintilla(S::SCI_GETLENGTH));
 }
 
 // A bracket right of the caret sends it before its match, one left of the caret after it, so
