@@ -465,12 +465,15 @@ struct Scanner
                 break;
             case State::StringLiteral:
                 i = quoted(i, i, '"', State::StringLiteral);
+                lineHasCode = i > lineStart;
                 break;
             case State::CharLiteral:
                 i = quoted(i, i, '\'', State::CharLiteral);
+                lineHasCode = i > lineStart;
                 break;
             case State::RawString:
                 i = raw(i, i);
+                lineHasCode = i > lineStart;
                 break;
             case State::Directive:
                 i = directive(i, i, false);

@@ -41,8 +41,10 @@ void LexCheckpoints::confirm(qsizetype k, const CppLexer::State &state)
         // The text from here to the next edit is as it was when the points were found.
         m_sound = std::max(k + 1, m_edits.isEmpty() ? m_points.size() : firstAfter(m_edits.first()));
     } else {
+        // The change goes on past this point: to the points after it, it is an edit made here.
         m_points[k].state = state;
         m_sound = k + 1;
+        m_edits.prepend(m_points[k].pos);
     }
 }
 
