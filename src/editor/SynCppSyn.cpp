@@ -19,8 +19,10 @@ constexpr long kSkipAbove = 256 * 1024;
 constexpr long kTail = 32 * 1024;
 // Lines styled above and below the screen with it.
 constexpr long kMarginLines = 50;
-// One idle slice of text passed over.
-constexpr long kSlice = 256 * 1024;
+// One idle slice of text passed over: a few milliseconds, less than a keystroke may wait.
+constexpr long kSlice = 128 * 1024;
+// Buffers grown larger than this by a long styling are given back afterwards.
+constexpr qsizetype kKeptBuffer = 1024 * 1024;
 } // namespace
 
 SynCppSyn::SynCppSyn(const QFont &font, QObject *parent) : QsciLexerCustom(parent)
@@ -195,6 +197,10 @@ void SynCppSyn::styleRange(long from, long to)
     }
     if (!last)
         m_points.note(to, after);
+    if (m_styles.size() > kKeptBuffer) {
+        m_styles = QByteArray();
+        m_levels = QList<int>();
+    }
 }
 
 // Styles a stretch that Scintilla already counts as styled, and leaves its count where it was.
