@@ -1,5 +1,6 @@
 // The HTML export: the page built from styled runs, and the command that writes it where the user says.
 #include "documents/HtmlExport.h"
+#include "documents/HtmlPageWriter.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"
@@ -69,6 +70,72 @@ private slots:
             html.contains("<span style=\"color: #0000FF; font-weight: bold;\">int</span> a&lt;b;\n<span"));
         QVERIFY(html.contains(
             "color: #123456; font-style: italic; text-decoration: underline line-through;\">x</span>"));
+    }
+
+    // The page written in steps, cut at document positions as the export's chunks cut it, is the
+    // page built from the whole run list. looks index: 0 plain, 1 keyword, 2 comment.
+    void streamedPageEqualsWholePage_data()
+    {
+        QTest::addColumn<QByteArrayList>("texts");
+        QTest::addColumn<QList<int>>("looks");
+        QTest::addColumn<QList<int>>("cuts");
+        QTest::newRow("inside a run")
+            << QByteArrayList{"int", " x = 1;", "\n"} << QList<int>{1, 0, 0} << QList<int>{1};
+        QTest::newRow("inside plain text")
+            << QByteArrayList{"int", " x = 1;", "\n"} << QList<int>{1, 0, 0} << QList<int>{5};
+        QTest::newRow("between equal looks")
+            << QByteArrayList{"in", "t", " a;", "\n"} << QList<int>{1, 1, 0, 0} << QList<int>{2};
+        QTest::newRow("between different looks")
+            << QByteArrayList{"int", " a;", "\n"} << QList<int>{1, 0, 0} << QList<int>{3};
+        QTest::newRow("at the trailing line feed")
+            << QByteArrayList{"// c", "\n"} << QList<int>{2, 0} << QList<int>{4};
+        QTest::newRow("after the trailing line feed")
+            << QByteArrayList{"// c", "\n"} << QList<int>{2, 0} << QList<int>{5};
+        QTest::newRow("inside an entity's text")
+            << QByteArrayList{"a<&>b", "\n"} << QList<int>{0, 0} << QList<int>{1, 2, 3};
+        QTest::newRow("empty run of another look between equal looks")
+            << QByteArrayList{"a", "", "b"} << QList<int>{1, 2, 1} << QList<int>{1};
+        QTest::newRow("inside a multibyte character")
+            << QByteArrayList{"// \xD0\xBF", "\n"} << QList<int>{2, 0} << QList<int>{4};
+        QTest::newRow("every byte") << QByteArrayList{"#include <a>", "int", " m() {}", "/* x */", "\n"}
+                                    << QList<int>{2, 1, 0, 2, 0}
+                                    << QList<int>{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                                  15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+        QTest::newRow("no runs") << QByteArrayList{} << QList<int>{} << QList<int>{};
+    }
+    void streamedPageEqualsWholePage()
+    {
+        QFETCH(QByteArrayList, texts);
+        QFETCH(QList<int>, looks);
+        QFETCH(QList<int>, cuts);
+        const HtmlExport::Look kinds[] = {{}, {0x0000FF, true}, {0x808080, false, true}};
+        HtmlExport::Page settings;
+        settings.background = 0xEFEFEF;
+        QList<HtmlExport::Run> runs;
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            runs.append({texts[i], kinds[looks[i]]});
+
+        HtmlPageWriter writer(settings);
+        QByteArray streamed = writer.take();
+        qsizetype offset = 0;
+        for (const HtmlExport::Run &run : runs) {
+            qsizetype from = 0;
+            for (const int cut : cuts) {
+                if (cut <= offset + from || cut >= offset + run.text.size())
+                    continue;
+                writer.append(run.text.sliced(from, cut - offset - from), run.look);
+                // A chunk ends here: what the writer holds goes to the file.
+                streamed += writer.take();
+                from = cut - offset;
+            }
+            writer.append(run.text.sliced(from), run.look);
+            if (cuts.contains(int(offset + run.text.size())))
+                streamed += writer.take();
+            offset += run.text.size();
+        }
+        writer.finish();
+        streamed += writer.take();
+        QCOMPARE(streamed, HtmlExport::page(runs, settings));
     }
 
     // A fixture with every token class, through the menu command, against the golden page.
