@@ -1,6 +1,7 @@
 // The HTML export: the page built from styled runs, and the command that writes it where the user says.
 #include "documents/HtmlExport.h"
 #include "documents/HtmlPageWriter.h"
+#include "editor/SynCppSyn.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"
@@ -10,7 +11,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
+#include <sys/mount.h>
 
 namespace {
 const QString kData = QStringLiteral(TAVO_SOURCE_DIR "/tests/documents/data/");
@@ -30,6 +37,36 @@ class TestHtmlExport : public QObject
         return TestFiles::read(kData + QStringLiteral("html_export.html"))
             .replace("@BASE@", name(palette.color(QPalette::Base)))
             .replace("@GREYTEXT@", name(palette.color(QPalette::Disabled, QPalette::Text)));
+    }
+
+    // A source of a few megabytes with every token class: an export of many steps.
+    static QByteArray bigSource()
+    {
+        const QByteArray piece = TestFiles::read(kData + QStringLiteral("html_export.cpp")) + '\n';
+        QByteArray source;
+        while (source.size() < 3 * 1024 * 1024 + 12345)
+            source += piece;
+        return source;
+    }
+
+    // The page of the document styled whole at once and built from one run list, as the export
+    // made it before it wrote in steps.
+    static QByteArray pageStyledWhole(SynEdit *editor)
+    {
+        QByteArray styles;
+        const QByteArray text = editor->styledText(&styles);
+        QList<HtmlExport::Run> runs;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const HtmlExport::Look look = SynCppSyn::lookOf(uchar(styles[i]));
+            if (!runs.isEmpty() && runs.last().look == look)
+                runs.last().text = QByteArrayView(runs.last().text.data(), runs.last().text.size() + 1);
+            else
+                runs.append({QByteArrayView(text).sliced(i, 1), look});
+        }
+        runs.append({QByteArrayView("\n"), HtmlExport::Look{}});
+        HtmlExport::Page settings;
+        settings.background = QApplication::palette().color(QPalette::Base).rgb() & 0xFFFFFF;
+        return HtmlExport::page(runs, settings);
     }
 
 private slots:
@@ -191,25 +228,161 @@ private slots:
         QVERIFY(app.reports.isEmpty());
     }
 
-    // Any failure of the write: the program's own message, and an old file at the target intact.
+    // The export styles and reads the document a step at a time; wherever a step ends (inside a
+    // keyword, a comment, a string, a directive), the styles are those of styling it whole.
+    void stylesReadInStepsAreTheWholeDocumentsStyles_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("inside a keyword") << QByteArray("int main() {\n    dou") << QByteArray("ble x;\n}\n");
+        QTest::newRow("inside a block comment")
+            << QByteArray("/* a block\n   com") << QByteArray("ment */ int x;\n");
+        QTest::newRow("inside a string") << QByteArray("auto s = \"<&") << QByteArray(">\"; int y;\n");
+        QTest::newRow("inside a directive") << QByteArray("#incl") << QByteArray("ude <a>\nint z;\n");
+        QTest::newRow("at a line's start") << QByteArray("int a;\n") << QByteArray("return 0;\n");
+    }
+    void stylesReadInStepsAreTheWholeDocumentsStyles()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        TavoFixture app;
+        SynEdit *editor = app.editor();
+        editor->lines().setText(before + after);
+        const long cut = long(before.size());
+        const long length = editor->SendScintilla(SynEdit::SCI_GETLENGTH);
+        QCOMPARE(editor->SendScintilla(SynEdit::SCI_GETENDSTYLED), 0L);
+        QByteArray text, styles, firstText, firstStyles;
+        editor->styledRange(0, cut, &firstText, &firstStyles);
+        editor->styledRange(cut, length, &text, &styles);
+        QByteArray wholeStyles;
+        const QByteArray whole = editor->styledText(&wholeStyles);
+        QCOMPARE(firstText + text, whole);
+        QCOMPARE(firstStyles + styles, wholeStyles);
+    }
+
+    // Any failure of the write, before the export or in the middle of it: the program's own
+    // message, an old file at the target intact, nothing left beside it, the document unchanged.
     void writeFails_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::newRow("missing folder") << QStringLiteral("/no/such/folder/page.html");
-        QTest::newRow("a folder as target") << QStringLiteral("folder");
+        QTest::addColumn<bool>("bigDocument");
+        QTest::newRow("missing folder") << QStringLiteral("/no/such/folder/page.html") << false;
+        QTest::newRow("a folder as target") << QStringLiteral("folder") << false;
+        QTest::newRow("a disk that fills up midway") << QStringLiteral("small/page.html") << true;
     }
     void writeFails()
     {
         QFETCH(QString, target);
+        QFETCH(bool, bigDocument);
         TavoFixture app;
-        app.editor()->lines().setText("int x;\n");
+        const QByteArray source = bigDocument ? bigSource() : QByteArray("int x;\n");
+        app.editor()->lines().setText(source);
         QDir(app.workDir()).mkdir(QStringLiteral("folder"));
+        const QString small = app.workDir() + QStringLiteral("/small");
+        QVERIFY(QDir().mkdir(small));
+        auto unmount = qScopeGuard([&] {
+            if (bigDocument)
+                ::umount2(QFile::encodeName(small).constData(), MNT_DETACH);
+        });
+        if (bigDocument) {
+            if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=1m") != 0)
+                QSKIP("a small tmpfs cannot be mounted here");
+            TestFiles::write(small + QStringLiteral("/page.html"), "old page\n");
+        }
         const QString path =
             target.startsWith(QLatin1Char('/')) ? target : app.workDir() + QLatin1Char('/') + target;
+        const QString folder = QFileInfo(path).path();
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
         app.dialogs().htmlAnswers.push_back(path);
         exportHtml(app);
         QCOMPARE(app.messages, QStringList{QStringLiteral("Ошибка при сохранении файла")});
         QVERIFY(app.reports.isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+        if (bigDocument)
+            QCOMPARE(TestFiles::read(path), QByteArray("old page\n"));
+        QCOMPARE(app.editor()->lines().text(), source);
+        QVERIFY(!app.editor()->isReadOnly());
+    }
+
+    // A large export goes on in steps with the event loop running: a timer fires meanwhile, while
+    // the document cannot be changed and the export cannot be started again. The page is the one
+    // that styling the document whole gives.
+    void largeExportKeepsTheWindowRunning()
+    {
+        TavoFixture app;
+        SynEdit *editor = app.editor();
+        const QByteArray source = bigSource();
+        editor->lines().setText(source);
+        const QString target = app.workDir() + QStringLiteral("/big.html");
+        app.dialogs().htmlAnswers.push_back(target);
+        const QString status = app.form()->statusText();
+        QAction *command = app.form()->findChild<QAction *>(QStringLiteral("MenuItem44"));
+        int ticks = 0;
+        bool lockedMeanwhile = true;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, &timer, [&] {
+            ++ticks;
+            lockedMeanwhile = lockedMeanwhile && editor->isReadOnly() && !command->isEnabled();
+            // The pupil types meanwhile.
+            QTest::keyClick(editor, Qt::Key_X);
+            QTest::keyClick(editor, Qt::Key_Return);
+        });
+        timer.start(0);
+        exportHtml(app);
+        timer.stop();
+        QVERIFY2(ticks > 1, qPrintable(QString::number(ticks)));
+        QVERIFY(lockedMeanwhile);
+        QVERIFY(app.messages.isEmpty());
+        QCOMPARE(editor->lines().text(), source);
+        QVERIFY(!editor->isModified());
+        QVERIFY(!editor->isReadOnly());
+        QVERIFY(command->isEnabled());
+        QCOMPARE(app.form()->statusText(), status);
+        const QByteArray page = TestFiles::read(target);
+        QVERIFY(page == pageStyledWhole(editor));
+    }
+
+    // Cancelled midway, by the progress window's "Отмена" or by closing the main window, the
+    // export leaves the old file as it was and says nothing.
+    void cancelledExportKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("Отмена") << false;
+        QTest::newRow("main window closed") << true;
+    }
+    void cancelledExportKeepsTheOldFile()
+    {
+        QFETCH(bool, closeWindow);
+        TavoFixture app;
+        app.editor()->lines().setText(bigSource());
+        const QString target = app.workDir() + QStringLiteral("/old.html");
+        TestFiles::write(target, "old page\n");
+        app.dialogs().htmlAnswers.push_back(target);
+        QString accessibleName;
+        QTimer::singleShot(0, app.form(), [&] {
+            if (closeWindow) {
+                app.form()->close();
+                return;
+            }
+            auto *progress = app.form()->findChild<QProgressDialog *>();
+            QVERIFY(progress);
+            accessibleName = progress->accessibleName();
+            auto *cancel = progress->findChild<QPushButton *>();
+            QVERIFY(cancel);
+            QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
+            cancel->click();
+        });
+        exportHtml(app);
+        QCOMPARE(TestFiles::read(target), QByteArray("old page\n"));
+        QCOMPARE(QDir(app.workDir())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("old.html")});
+        QVERIFY(app.messages.isEmpty());
+        QVERIFY(app.reports.isEmpty());
+        QVERIFY(!app.editor()->isReadOnly());
+        QVERIFY(!app.form()->findChild<QProgressDialog *>());
+        if (!closeWindow)
+            QCOMPARE(accessibleName, QStringLiteral("Экспорт в html"));
     }
 
     void replacesAnExistingFile()
