@@ -62,7 +62,7 @@ void HtmlPageWriter::append(QByteArrayView text, const HtmlExport::Look &look)
     if (!m_spanOpen) {
         // Text in the page's own look stands bare; the flag then only marks the look as begun.
         if (look != m_plain)
-            m_out += "<span style=\"" + spanStyle(look) + "\">";
+            m_out += spanOpening(look);
         m_spanOpen = true;
     }
     HtmlExport::appendEscaped(m_out, text);
@@ -83,7 +83,19 @@ QByteArray HtmlPageWriter::take()
 {
     QByteArray out;
     out.swap(m_out);
+    // The next step's page is about as large as this one's: one allocation instead of many.
+    if (!m_finished)
+        m_out.reserve(out.size());
     return out;
+}
+
+const QByteArray &HtmlPageWriter::spanOpening(const HtmlExport::Look &look)
+{
+    for (const auto &[known, opening] : m_openings)
+        if (known == look)
+            return opening;
+    m_openings.append({look, "<span style=\"" + spanStyle(look) + "\">"});
+    return m_openings.last().second;
 }
 
 void HtmlPageWriter::closeSpan()

@@ -3,6 +3,8 @@
 
 #include "documents/HtmlExport.h"
 
+#include <utility>
+
 // Gives byte for byte the page that HtmlExport::page gives for the same runs, however the
 // runs are cut into appends: a look may go on from one append to the next.
 class HtmlPageWriter
@@ -23,9 +25,12 @@ public:
 
 private:
     void closeSpan();
+    const QByteArray &spanOpening(const HtmlExport::Look &look);
 
     HtmlExport::Look m_plain;
     QByteArray m_out;
+    // The opening tag of every look met so far: a source has only a handful of looks.
+    QList<std::pair<HtmlExport::Look, QByteArray>> m_openings;
     HtmlExport::Look m_look;
     // A look is current once any text was appended, even an empty one: an empty append of another
     // look ends the span of the look before it, as it does in a run list.
