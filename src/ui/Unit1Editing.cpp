@@ -109,6 +109,7 @@ void TForm1::MenuItem44Click()
     // A failure reaches the pupil as the command's own message, through its guard.
     FileIO::StagedWrite file(*target);
     CommandLock lock(*this, QStringLiteral("Экспорт в html…"), statusText());
+    // Made after the lock, so that its cancel button is not among the commands the lock disables.
     ExportProgress progress(this);
 
     HtmlExport::Page settings;
