@@ -285,7 +285,8 @@ private slots:
                 ::umount2(QFile::encodeName(small).constData(), MNT_DETACH);
         });
         if (bigDocument) {
-            if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=1m") != 0)
+            // Room for the page of the first megabyte of source or so, not for the whole page.
+            if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=6m") != 0)
                 QSKIP("a small tmpfs cannot be mounted here");
             TestFiles::write(small + QStringLiteral("/page.html"), "old page\n");
         }
