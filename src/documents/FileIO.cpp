@@ -486,6 +486,13 @@ void StagedWrite::append(QByteArrayView bytes)
     m_size += put;
     if (!ok)
         throw TavoError::forPath(writeFailed(), m_path, errno);
+    // A large page starts on its way to the disk while it is made: otherwise the sync at the
+    // commit would wait for all of it at once, with the window still.
+    constexpr qint64 kFlushStep = 8 << 20;
+    if (m_size - m_flushed >= kFlushStep) {
+        ::sync_file_range(m_fd, m_flushed, m_size - m_flushed, SYNC_FILE_RANGE_WRITE);
+        m_flushed = m_size;
+    }
 }
 
 void StagedWrite::commit()

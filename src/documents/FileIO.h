@@ -61,6 +61,8 @@ private:
     // The temporary lives in the file's own folder and can become the file itself.
     bool m_inFolder = false;
     qint64 m_size = 0;
+    // What has been handed to the disk so far, so that the commit's sync has little left to do.
+    qint64 m_flushed = 0;
 };
 
 } // namespace FileIO
