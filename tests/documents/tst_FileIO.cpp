@@ -362,10 +362,18 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
-    // A folder that allows no new file still lets its writable files be saved.
+    // A folder that allows no new file still lets its writable files be saved, whole or in pieces
+    // (whose temporary then lives elsewhere).
+    void writableFileInLockedFolder_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("whole") << "whole";
+        QTest::newRow("in pieces") << "staged";
+    }
     void writableFileInLockedFolder()
     {
-        const QString folder = path("locked");
+        QFETCH(QString, how);
+        const QString folder = path(QStringLiteral("locked-") + how);
         QVERIFY(QDir().mkdir(folder));
         const QString file = folder + QStringLiteral("/prog.c");
         TestFiles::write(file, "old content");
@@ -383,8 +391,8 @@ private slots:
             QSKIP("the folders above the test's own are closed to other users");
         if (root)
             QVERIFY(::seteuid(nobody) == 0);
-        const QString message = failureOf([&] { FileIO::writeFile(file, "new"); });
-        const QString denied = failureOf([&] { FileIO::writeFile(folder + QStringLiteral("/new.c"), "x"); });
+        const QString message = failureOf([&] { write(how, file, "new"); });
+        const QString denied = failureOf([&] { write(how, folder + QStringLiteral("/new.c"), "x"); });
         if (root)
             QVERIFY(::seteuid(0) == 0);
         ::chmod(folderName.constData(), 0755);
