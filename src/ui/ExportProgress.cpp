@@ -2,6 +2,7 @@
 #include "ui/ExportProgress.h"
 
 #include <QCoreApplication>
+#include <climits>
 
 namespace {
 constexpr int kShowAfterMs = 500;
