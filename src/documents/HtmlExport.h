@@ -40,9 +40,12 @@ struct Page
 };
 
 // Adjacent runs of the same look are merged; text in the page's own look is written bare.
+// HtmlPageWriter writes the same page in steps.
 QByteArray page(const QList<Run> &runs, const Page &settings);
 
 // "&", "<" and ">" as entities; every other byte unchanged.
 QByteArray escaped(QByteArrayView text);
+// The same, added to the end of out.
+void appendEscaped(QByteArray &out, QByteArrayView text);
 
 } // namespace HtmlExport

@@ -429,3 +429,27 @@ void SynEdit::trimLinesLeft()
             SendScintilla(SCI_DELETERANGE, keep, end - keep);
     }
 }
+
+void SynEdit::styledRange(long from, long to, QByteArray *text, QByteArray *styles)
+{
+    // Styling goes on from the start of the first line not yet styled, as painting does, and
+    // ends at a line's end, so that no token is left half-styled at the border.
+    const long styled = SendScintilla(SCI_GETENDSTYLED);
+    const long through =
+        to > from ? SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, to - 1) + 1) : to;
+    const long end = through < 0 ? SendScintilla(SCI_GETLENGTH) : through;
+    if (styled < end)
+        SendScintilla(SCI_COLOURISE,
+                      SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, styled)), end);
+    const qsizetype length = to - from;
+    QByteArray cells(2 * length + 2, Qt::Uninitialized);
+    SendScintilla(SCI_GETSTYLEDTEXT, from, to, cells.data());
+    text->resize(length);
+    styles->resize(length);
+    char *t = text->data();
+    char *s = styles->data();
+    for (qsizetype i = 0; i < length; ++i) {
+        t[i] = cells[2 * i];
+        s[i] = cells[2 * i + 1];
+    }
+}

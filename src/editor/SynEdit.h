@@ -89,4 +89,10 @@ private:
     // An insertion whose added lines are not yet counted: its first line, and the count before.
     long m_insertLine = -1;
     long m_countBefore = 0;
+
+public:
+    // The bytes from one position to another and the highlighter's style of each, into buffers
+    // the caller keeps from call to call. Whole lines are styled first, as far as the line that
+    // holds the last byte: styles read in steps through the document are those of styling it whole.
+    void styledRange(long from, long to, QByteArray *text, QByteArray *styles);
 };

@@ -12,13 +12,10 @@
 #include "toolchain/OutputGuard.h"
 #include "toolchain/ProcessRunner.h"
 #include "toolchain/SourceNames.h"
+#include "ui/CommandLock.h"
 #include "ui/CompilerMessages.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QDir>
-#include <QEvent>
-#include <QPointer>
 #include <QScopeGuard>
 
 namespace {
@@ -38,67 +35,28 @@ void enterSourceDirectory()
 // While a pass runs in its window the editor can still be read, scrolled and copied from, but
 // nothing that would start, save or change the document can be chosen; the status line says so.
 // Closing the main window ends the wait: the pass goes on in its own window and nothing follows.
-class PassWait : public QObject
+class PassWait
 {
 public:
-    PassWait(TForm1 &form, const QString &commandLine) : m_form(form), m_commandLine(commandLine)
-    {
-        // Reading the document and the font size stay available.
-        static const QStringList kReadOnly = {"MenuItem36", "MenuItem4",  "MenuItem41", "MenuItem6",
-                                              "MenuItem42", "MenuItem43", "Button2",    "Button3"};
-        const auto disable = [this](QObject *command) {
-            if (kReadOnly.contains(command->objectName()))
-                return;
-            m_disabled << command;
-        };
-        for (QAction *action : form.findChildren<QAction *>())
-            if (action->isEnabled() && !action->isSeparator() && !action->menu())
-                disable(action);
-        for (QAbstractButton *button : form.findChildren<QAbstractButton *>())
-            if (button->isEnabled())
-                disable(button);
-        for (const QPointer<QObject> &command : m_disabled)
-            command->setProperty("enabled", false);
-        m_wasReadOnly = form.editor()->isReadOnly();
-        form.editor()->setReadOnly(true);
-        form.setStatusText(commandLine +
-                           QStringLiteral("   — идёт в окне терминала; пока оно не закроется, "
-                                          "компиляция, запуск, сохранение и правка недоступны"));
-        form.installEventFilter(this);
-    }
-    ~PassWait() override
-    {
-        m_form.removeEventFilter(this);
-        for (const QPointer<QObject> &command : m_disabled)
-            if (command)
-                command->setProperty("enabled", true);
-        m_form.editor()->setReadOnly(m_wasReadOnly);
-        m_form.setStatusText(m_commandLine);
-    }
+    PassWait(TForm1 &form, const QString &commandLine)
+        : m_form(form),
+          m_lock(form,
+                 commandLine + QStringLiteral("   — идёт в окне терминала; пока оно не закроется, "
+                                              "компиляция, запуск, сохранение и правка недоступны"),
+                 commandLine, [&form] { form.ProcessUTF8_1->stopWaiting(); })
+    {}
 
     // Waits for the runner's last child; true when it succeeded and the main window stayed open.
     bool succeeded()
     {
-        return m_form.ProcessUTF8_1->waitForExit() && !m_closed && m_form.ProcessUTF8_1->exitCode() == 0;
+        return m_form.ProcessUTF8_1->waitForExit() && !m_lock.closed() &&
+               m_form.ProcessUTF8_1->exitCode() == 0;
     }
-    bool closed() const { return m_closed; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == &m_form && event->type() == QEvent::Close) {
-            m_closed = true;
-            m_form.ProcessUTF8_1->stopWaiting();
-        }
-        return false;
-    }
+    bool closed() const { return m_lock.closed(); }
 
 private:
     TForm1 &m_form;
-    QString m_commandLine;
-    QList<QPointer<QObject>> m_disabled;
-    bool m_wasReadOnly = false;
-    bool m_closed = false;
+    CommandLock m_lock;
 };
 
 // The compile and its optional strip and compression passes, each in its own window. A pass

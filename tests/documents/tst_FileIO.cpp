@@ -105,6 +105,19 @@ private:
     QTemporaryDir m_dir;
     QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
 
+    // Writes newText to path as writeFile does ("whole"), or in pieces through a StagedWrite that is
+    // committed ("staged") or dropped before its commit ("cancelled").
+    static void write(const QString &how, const QString &path, const QByteArray &newText)
+    {
+        if (how == QLatin1String("whole"))
+            return FileIO::writeFile(path, newText);
+        FileIO::StagedWrite staged(path);
+        for (qsizetype at = 0; at < newText.size(); at += 4096)
+            staged.append(QByteArrayView(newText).sliced(at, qMin<qsizetype>(4096, newText.size() - at)));
+        if (how == QLatin1String("staged"))
+            staged.commit();
+    }
+
     static QString failureOf(const std::function<void()> &operation)
     {
         try {
@@ -154,15 +167,21 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("read missing") << "read" << path("missing.c") << "нет такого файла или папки";
         QTest::newRow("read folder") << "read" << m_dir.path() << "это папка, а не файл";
-        QTest::newRow("read endless device") << "read" << "/dev/zero" << "это не обычный файл";
+        QTest::newRow("read endless device") << "read"
+                                             << "/dev/zero"
+                                             << "это не обычный файл";
         QTest::newRow("read pipe") << "read" << path("pipe") << "это не обычный файл";
-        QTest::newRow("write into missing folder") << "write" << path("no/such.c") << "нет такого файла или папки";
-        QTest::newRow("write over a folder") << "write" << m_dir.path() << "это папка, а не файл";
-        // A device would swallow the text, a pipe would block: neither is written.
-        QTest::newRow("write to a device") << "write"
-                                           << "/dev/full"
-                                           << "это не обычный файл";
-        QTest::newRow("write to a pipe") << "write" << path("pipe") << "это не обычный файл";
+        for (const char *how : {"write", "staged"}) {
+            const auto row = [how](const char *name) -> QTestData & {
+                return QTest::addRow("%s %s", how, name) << how;
+            };
+            row("into missing folder") << path("no/such.c") << "нет такого файла или папки";
+            row("over a folder") << m_dir.path() << "это папка, а не файл";
+            // A device would swallow the text, a pipe would block: neither is written.
+            row("to a device") << "/dev/full"
+                               << "это не обычный файл";
+            row("to a pipe") << path("pipe") << "это не обычный файл";
+        }
         QTest::newRow("enter missing folder") << "cd" << path("nowhere") << "нет такого файла или папки";
     }
     void readWriteFailuresNameFileAndReason()
@@ -176,6 +195,8 @@ private slots:
                 FileIO::readFile(target);
             else if (operation == QLatin1String("write"))
                 FileIO::writeFile(target, "x");
+            else if (operation == QLatin1String("staged"))
+                write("staged", target, "x");
             else
                 FileIO::changeDirectory(target);
         });
@@ -184,40 +205,41 @@ private slots:
     }
 
     // Saving keeps the file what it was: its links, owner, group, mode, ACL and extended
-    // attributes; or it fails, says why, and leaves the old content.
+    // attributes; or it fails, says why, and leaves the old content. So does a write in pieces,
+    // and one dropped before its end leaves the file as it was.
     void saveKeepsTheFile_data()
     {
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("own file") << "own"
-                                  << "";
-        QTest::newRow("symbolic link") << "symlink"
-                                       << "";
-        QTest::newRow("hard link") << "hardlink"
-                                   << "";
-        QTest::newRow("another user's file, saved by root") << "foreign-root"
-                                                            << "";
-        QTest::newRow("another user's writable file") << "foreign"
-                                                      << "";
-        QTest::newRow("another user's file in a sticky folder") << "sticky"
-                                                                << "";
-        QTest::newRow("longest name") << "longest"
-                                      << "";
-        QTest::newRow("longest name, new file") << "longest-new"
-                                                << "";
-        QTest::newRow("ACL") << "acl"
-                             << "";
-        QTest::newRow("extended attribute") << "xattr"
-                                            << "";
-        QTest::newRow("read-only file") << "readonly"
-                                        << "нет прав доступа";
-        QTest::newRow("full disk") << "full"
-                                   << "на диске нет места";
-        QTest::newRow("full disk, hard link") << "full-hardlink"
-                                              << "на диске нет места";
+        const struct
+        {
+            const char *name, *setup, *failure;
+        } rows[] = {
+            {"own file", "own", ""},
+            {"symbolic link", "symlink", ""},
+            {"hard link", "hardlink", ""},
+            {"another user's file, saved by root", "foreign-root", ""},
+            {"another user's writable file", "foreign", ""},
+            {"another user's file in a sticky folder", "sticky", ""},
+            {"longest name", "longest", ""},
+            {"longest name, new file", "longest-new", ""},
+            {"ACL", "acl", ""},
+            {"extended attribute", "xattr", ""},
+            {"read-only file", "readonly", "нет прав доступа"},
+            {"full disk", "full", "на диске нет места"},
+            {"full disk, hard link", "full-hardlink", "на диске нет места"},
+        };
+        for (const auto &row : rows) {
+            QTest::newRow(row.name) << "whole" << row.setup << row.failure;
+            QTest::addRow("%s, in pieces", row.name) << "staged" << row.setup << row.failure;
+            if (!*row.failure)
+                QTest::addRow("%s, in pieces, cancelled", row.name) << "cancelled" << row.setup << "";
+        }
     }
     void saveKeepsTheFile()
     {
+        QFETCH(QString, how);
         QFETCH(QString, setup);
         QFETCH(QString, failure);
         const bool root = ::geteuid() == 0;
@@ -278,11 +300,18 @@ private slots:
             QSKIP("the folders above the test's own are closed to other users");
         if (asOther)
             QVERIFY(::seteuid(kPupil) == 0);
-        const QString message = failureOf([&] { FileIO::writeFile(saved, newText); });
+        const QString message = failureOf([&] { write(how, saved, newText); });
         if (asOther)
             QVERIFY(::seteuid(0) == 0);
 
-        if (failure.isEmpty()) {
+        const bool cancelled = how == "cancelled";
+        if (cancelled) {
+            QCOMPARE(message, QString());
+            if (setup == "longest-new")
+                QVERIFY(!QFile::exists(file));
+            else
+                QCOMPARE(TestFiles::read(file), oldText);
+        } else if (failure.isEmpty()) {
             QCOMPARE(message, QString());
             QVERIFY(TestFiles::read(file) == newText);
         } else {
@@ -291,17 +320,18 @@ private slots:
         }
         if (setup != "longest-new")
             QVERIFY(identityOf(file) == identity);
-        else
+        else if (!cancelled)
             QCOMPARE(identityOf(file).mode, mode_t(0666) & ~currentUmask());
         if (setup == "hardlink")
-            QVERIFY(TestFiles::read(folder + QStringLiteral("/other.cpp")) == newText);
+            QVERIFY(TestFiles::read(folder + QStringLiteral("/other.cpp")) ==
+                    (cancelled ? oldText : newText));
         if (setup == "foreign" || setup == "sticky" || setup == "hardlink")
             QCOMPARE(::stat(nameOf(file).constData(), &st) == 0 ? st.st_ino : 0, inode);
         if (setup == "symlink")
             QVERIFY(QFileInfo(saved).isSymLink());
         // No temporary file is left beside it.
         QStringList after = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
-        if (setup == "longest-new")
+        if (setup == "longest-new" && !cancelled)
             after.removeOne(file.section(QLatin1Char('/'), -1));
         QCOMPARE(after, before);
     }
@@ -332,10 +362,18 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
-    // A folder that allows no new file still lets its writable files be saved.
+    // A folder that allows no new file still lets its writable files be saved, whole or in pieces
+    // (whose temporary then lives elsewhere).
+    void writableFileInLockedFolder_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("whole") << "whole";
+        QTest::newRow("in pieces") << "staged";
+    }
     void writableFileInLockedFolder()
     {
-        const QString folder = path("locked");
+        QFETCH(QString, how);
+        const QString folder = path(QStringLiteral("locked-") + how);
         QVERIFY(QDir().mkdir(folder));
         const QString file = folder + QStringLiteral("/prog.c");
         TestFiles::write(file, "old content");
@@ -353,8 +391,8 @@ private slots:
             QSKIP("the folders above the test's own are closed to other users");
         if (root)
             QVERIFY(::seteuid(nobody) == 0);
-        const QString message = failureOf([&] { FileIO::writeFile(file, "new"); });
-        const QString denied = failureOf([&] { FileIO::writeFile(folder + QStringLiteral("/new.c"), "x"); });
+        const QString message = failureOf([&] { write(how, file, "new"); });
+        const QString denied = failureOf([&] { write(how, folder + QStringLiteral("/new.c"), "x"); });
         if (root)
             QVERIFY(::seteuid(0) == 0);
         ::chmod(folderName.constData(), 0755);
