@@ -432,15 +432,9 @@ void SynEdit::trimLinesLeft()
 
 void SynEdit::styledRange(long from, long to, QByteArray *text, QByteArray *styles)
 {
-    // Styling goes on from the start of the first line not yet styled, as painting does, and
-    // ends at a line's end, so that no token is left half-styled at the border.
-    const long styled = SendScintilla(SCI_GETENDSTYLED);
-    const long through =
-        to > from ? SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, to - 1) + 1) : to;
-    const long end = through < 0 ? SendScintilla(SCI_GETLENGTH) : through;
-    if (styled < end)
-        SendScintilla(SCI_COLOURISE,
-                      SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, styled)), end);
+    // Whole lines are styled, also those a far jump passed over, so that no token is left
+    // half-styled at the border.
+    m_highlighter->ensureStyled(from, to);
     const qsizetype length = to - from;
     QByteArray cells(2 * length + 2, Qt::Uninitialized);
     SendScintilla(SCI_GETSTYLEDTEXT, from, to, cells.data());
