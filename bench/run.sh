@@ -87,8 +87,12 @@ fi
 
 if [ "$only" != startup ]; then
   echo "In-process benchmarks ..." >&2
-  # A failed check inside leaves its figure without data, which the table shows.
-  (cd "$work" && TAVO_BENCH_FIXTURES="$work" "$build/bench/InProcessBench" -silent || true) |
+  # A failed check inside leaves its figure without data, which the table shows. The HTML export
+  # of 50 MB runs in a process of its own, so that its peak memory is its own alone.
+  mapfile -t functions < <("$build/bench/InProcessBench" -functions | sed -n 's/()$//p' | grep -vx htmlExportLarge)
+  (cd "$work" && TAVO_BENCH_FIXTURES="$work" "$build/bench/InProcessBench" -silent "${functions[@]}" || true) |
+    awk '$1 == "SAMPLE" { print $2, $3 }' >>"$samples"
+  (cd "$work" && TAVO_BENCH_FIXTURES="$work" "$build/bench/InProcessBench" -silent htmlExportLarge || true) |
     awk '$1 == "SAMPLE" { print $2, $3 }' >>"$samples"
 
   # Typing again with a screen reader listening: a session bus of our own, the AT-SPI bus on it
@@ -168,7 +172,16 @@ figures=(
   "completion:1mb|completion pop-up painted, 1 MB|ms|16|completion:small"
   "completion:10mb|completion pop-up painted, 10 MB|ms|16|completion:small"
   "completion:50mb|completion pop-up painted, 50 MB|ms|16|completion:small"
+  "freeze:end10mb|freeze, Ctrl+End, 10 MB|ms|40"
+  "freeze:end50mb|freeze, Ctrl+End, 50 MB|ms|150"
+  "freeze:home50mb|freeze, Ctrl+Home after Ctrl+End, 50 MB|ms|"
+  "freeze:drag50mb|freeze, scroll bar to the middle, 50 MB|ms|"
+  "freeze:comment50mb|freeze, /* typed at line 1, 50 MB|ms|150"
+  "freeze:commentafterend50mb|  the same after Ctrl+End, Ctrl+Home|ms|"
   "export:1mb|HTML export of 1 MB to a file|ms|200"
+  "export:50mb|HTML export of 50 MB to a file|ms|"
+  "freeze:export50mb|  longest freeze meanwhile|ms|"
+  "hwm:export50mb|  peak memory (VmHWM) meanwhile|MB|"
   "snippet:50mb|main() snippet at line 1 of 50 MB, painted|ms|"
   "cp1251:10mb|CP1251 conversion of 10 MB, painted|ms|"
 )
