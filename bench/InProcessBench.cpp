@@ -638,7 +638,9 @@ private slots:
         QCOMPARE(editor->SendScintilla(S::SCI_GETLINECOUNT), lines);
     }
 
-    // CP1251 to UTF-8 of the 10 MB file open in the editor, until painted.
+    // CP1251 to UTF-8 of the 10 MB file open in the editor, until painted. The command reads the file
+    // again, so the document is loaded afresh before each run: converting it a second time would
+    // change nothing and paint nothing.
     void cp1251()
     {
         auto tavo = openShown(fixture(QStringLiteral("10mb-cp1251.cpp")));
@@ -646,10 +648,15 @@ private slots:
         watchViewport(editor);
         const long before = editor->SendScintilla(S::SCI_GETLENGTH);
         measure(
-            QStringLiteral("cp1251:10mb"), [] { QTest::qWait(50); },
-            [&] { return timeUntilPainted(m_watch, [&] { tavo->form()->Button1Click(); }); });
-        // Every Cyrillic letter took a second byte.
-        QVERIFY(editor->SendScintilla(S::SCI_GETLENGTH) > before);
+            QStringLiteral("cp1251:10mb"), [&] { reopen(*tavo); },
+            [&] {
+                const double ms = timeUntilPainted(m_watch, [&] { tavo->form()->Button1Click(); });
+                // Every Cyrillic letter took a second byte.
+                if (editor->SendScintilla(S::SCI_GETLENGTH) <= before)
+                    qFatal("the text was not converted");
+                undoAll(editor);
+                return ms;
+            });
     }
 };
 

@@ -52,6 +52,11 @@ xdpyinfo >/dev/null 2>&1 || { echo "no X server on $DISPLAY" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The started editors keep their settings and recovery copies here, not in the user's folders.
+for variable in XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME; do
+  export "$variable=$work/$variable"
+  mkdir -m 700 "$work/$variable"
+done
 
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 # Every timed sample becomes one line "figure value" in this file.
@@ -65,10 +70,15 @@ if [ "$only" != inprocess ]; then
     for i in $(seq 0 $runs); do
       # The watch lasts one second after ready; the memory is read at its end. Then the probe
       # jumps to the end of the document and types seven letters there.
-      if ! out=$(cd "$work" && "$build/bench/ReadyProbe" -k 7 1000 "$build/tavo" "$work/$f.cpp"); then
+      # Every start gets recovery folders of its own: the probe types into the document and then
+      # ends the editor, which leaves a recovery copy, and a start that finds one asks about it.
+      state="$work/XDG_STATE_HOME/$f-$i"
+      mkdir -p "$state"
+      if ! out=$(cd "$work" && XDG_STATE_HOME="$state" "$build/bench/ReadyProbe" -k 7 1000 "$build/tavo" "$work/$f.cpp"); then
         echo "ReadyProbe failed on $f.cpp (run $i)" >&2
         continue
       fi
+      rm -rf "$state"
       read -r mapped ready freeze rss pss jump xkey rss2 <<<"$out"
       [ "$i" -eq 0 ] && continue
       {
