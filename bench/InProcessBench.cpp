@@ -1,6 +1,7 @@
 // In-process benchmarks of the editor on an X server: a keystroke, a new line and the completion
-// pop-up until painted, HTML export, snippet insertion and CP1251 conversion on generated sources.
-// Every figure runs once to warm up and then five times; each timed run prints "SAMPLE name ms".
+// pop-up until painted, the longest freeze of jumps, scroll-bar drags and edits that restyle large
+// documents, HTML export, snippet insertion and CP1251 conversion on generated sources.
+// Every figure runs once to warm up and then five times; each timed run prints "SAMPLE name value".
 #include "support/TestSupport.h"
 
 #include "editor/SynChangeBar.h"
@@ -14,9 +15,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -43,6 +49,119 @@ public:
         return false;
     }
 };
+
+// Wakes the event loop every millisecond and keeps the longest gap between two wake-ups: the longest
+// time the window could not have answered a key, a paint or the window system. The ticks also come
+// through nested event loops, such as a modal dialog's.
+class FreezeWatch : public QObject
+{
+public:
+    FreezeWatch()
+    {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        connect(&m_tick, &QTimer::timeout, this, [this] { note(); });
+        m_clock.start();
+    }
+
+    void start()
+    {
+        m_worst = 0;
+        m_last = m_clock.nsecsElapsed();
+        m_tick.start(1);
+    }
+
+    // The longest gap in milliseconds, counting the one still open.
+    double stop()
+    {
+        note();
+        m_tick.stop();
+        return m_worst / 1e6;
+    }
+
+private:
+    void note()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_worst = std::max(m_worst, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0, m_worst = 0;
+};
+
+// Runs the event loop until done() holds; gives up after timeoutMs.
+void waitUntil(const std::function<bool()> &done, const char *what, int timeoutMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            qFatal("%s: not done within %d s", what, timeoutMs / 1000);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+}
+
+// Runs the event loop for ms milliseconds.
+void runFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// Whether the file ends like a finished HTML page (the closing tag among its last bytes).
+bool pageComplete(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16)
+        return false;
+    f.seek(f.size() - 64 > 0 ? f.size() - 64 : 0);
+    return f.readAll().contains("</html>");
+}
+
+bool progressShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](QWidget *w) { return qobject_cast<QProgressDialog *>(w) && w->isVisible(); });
+}
+
+// Exports the document through the menu command into out and waits until the page is complete on
+// the disk and no progress window is left. The stand-in dialog is answered beforehand, so it does not
+// matter whether the command asks for the name before or after its work, nor whether a modal dialog
+// holds the command until the end or it goes on in the background.
+void exportPage(TavoFixture &tavo, const QString &out)
+{
+    QFile::remove(out);
+    tavo.dialogs().htmlAnswers.clear();
+    tavo.dialogs().htmlAnswers.push_back(out);
+    tavo.trigger("MenuItem44");
+    waitUntil([&] { return pageComplete(out) && !progressShown(); }, "the HTML export", 300000);
+    if (!tavo.messages.isEmpty())
+        qFatal("the export reported: %s", qPrintable(tavo.messages.join(QLatin1Char(' '))));
+}
+
+// The process's peak resident memory in kB (VmHWM), or -1.
+long peakRssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Starts the peak over from the present resident size; false where the kernel does not allow it.
+bool resetPeakRss()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
 
 QString fixture(const QString &name)
 {
@@ -86,15 +205,14 @@ void goToLine(SynEdit *editor, long line)
     QTest::qWait(50);
 }
 
-// Milliseconds from the start of action to the end of the watched widget's next paint (or to the
-// end of action when no paint is awaited).
-double timeUntilPainted(PaintWatch &watch, const std::function<void()> &action, bool waitForPaint = true)
+// Milliseconds from the start of action to the end of the watched widget's next paint.
+double timeUntilPainted(PaintWatch &watch, const std::function<void()> &action)
 {
     watch.painted = false;
     QElapsedTimer timer;
     timer.start();
     action();
-    while (waitForPaint && !watch.painted) {
+    while (!watch.painted) {
         if (timer.elapsed() > 30000)
             qFatal("nothing was painted within 30 s");
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -133,6 +251,10 @@ class InProcessBench : public QObject
 
 private:
     PaintWatch m_watch;
+    FreezeWatch m_freeze;
+    // How long a freeze figure keeps watching after the paint: work that an action leaves for
+    // later turns of the event loop (styling in pieces, say) is part of what the pupil waits for.
+    static constexpr int kAfterPaintMs = 250;
 
     void addFileRows()
     {
@@ -147,6 +269,48 @@ private:
     {
         QWidget *viewport = editor->viewport();
         m_watch.target = [viewport](QObject *o) { return o == viewport; };
+    }
+
+    // The file loaded again, with nothing styled beyond the first screen that has just been painted,
+    // as right after opening it. Each run of a freeze figure starts here.
+    void reopen(TavoFixture &tavo)
+    {
+        tavo.form()->OpenFile();
+        tavo.editor()->setFocus();
+        QTest::qWait(100);
+        if (tavo.editor()->SendScintilla(S::SCI_GETCURRENTPOS) != 0 ||
+            tavo.editor()->SendScintilla(S::SCI_GETFIRSTVISIBLELINE) != 0)
+            qFatal("the reopened document is not shown from its start");
+    }
+
+    // A key pressed and released, until the editor has painted.
+    void pressUntilPainted(SynEdit *editor, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        m_watch.painted = false;
+        QTest::keyClick(editor, key, modifiers);
+        waitUntil([&] { return m_watch.painted; }, "the paint after a key");
+    }
+
+    // The longest freeze from the start of action until the watched widget has painted, and for
+    // kAfterPaintMs beyond.
+    double freezeUntilPainted(const std::function<void()> &action)
+    {
+        m_watch.painted = false;
+        m_freeze.start();
+        action();
+        waitUntil([&] { return m_watch.painted; }, "the paint");
+        runFor(kAfterPaintMs);
+        return m_freeze.stop();
+    }
+
+    // Back to the document as loaded, so that reloading it does not write a recovery copy.
+    static void undoAll(SynEdit *editor)
+    {
+        while (editor->SendScintilla(S::SCI_CANUNDO))
+            editor->SendScintilla(S::SCI_UNDO);
+        if (editor->SendScintilla(S::SCI_GETMODIFY))
+            qFatal("undo did not bring the document back to its loaded state");
+        QTest::qWait(50);
     }
 
 private slots:
@@ -265,22 +429,190 @@ private slots:
         closePopup();
     }
 
-    // HTML export of the 1 MB source to a file; each run starts from a freshly loaded, unstyled document.
+    // Ctrl+End on a freshly opened document: the longest freeze until the end is painted.
+    void ctrlEnd_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("10mb") << QStringLiteral("10mb.cpp");
+        QTest::newRow("50mb") << QStringLiteral("50mb.cpp");
+    }
+    void ctrlEnd()
+    {
+        QFETCH(QString, file);
+        auto tavo = openShown(fixture(file));
+        SynEdit *editor = tavo->editor();
+        watchViewport(editor);
+        measure(
+            QStringLiteral("freeze:end") + QTest::currentDataTag(), [&] { reopen(*tavo); },
+            [&] {
+                const double ms =
+                    freezeUntilPainted([&] { QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier); });
+                if (editor->SendScintilla(S::SCI_GETCURRENTPOS) != editor->SendScintilla(S::SCI_GETLENGTH))
+                    qFatal("Ctrl+End did not reach the end");
+                return ms;
+            });
+    }
+
+    // Ctrl+Home right after Ctrl+End on a freshly opened 50 MB document.
+    void ctrlHomeAfterEnd()
+    {
+        auto tavo = openShown(fixture(QStringLiteral("50mb.cpp")));
+        SynEdit *editor = tavo->editor();
+        watchViewport(editor);
+        const auto toEnd = [&] {
+            reopen(*tavo);
+            pressUntilPainted(editor, Qt::Key_End, Qt::ControlModifier);
+            QTest::qWait(50);
+        };
+        measure(QStringLiteral("freeze:home50mb"), toEnd, [&] {
+            const double ms =
+                freezeUntilPainted([&] { QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier); });
+            if (editor->SendScintilla(S::SCI_GETCURRENTPOS) != 0 ||
+                editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE) != 0)
+                qFatal("Ctrl+Home did not reach the start");
+            return ms;
+        });
+    }
+
+    // The vertical scroll bar's thumb dragged to the middle of its track on a freshly opened 50 MB
+    // document: pressed, moved (painted there) and released, as the mouse does it.
+    void scrollBarDrag()
+    {
+        auto tavo = openShown(fixture(QStringLiteral("50mb.cpp")));
+        SynEdit *editor = tavo->editor();
+        QScrollBar *bar = editor->verticalScrollBar();
+        if (!bar || !bar->isVisible())
+            qFatal("the editor shows no vertical scroll bar");
+        watchViewport(editor);
+        const long lines = editor->SendScintilla(S::SCI_GETLINECOUNT);
+        measure(
+            QStringLiteral("freeze:drag50mb"), [&] { reopen(*tavo); },
+            [&] {
+                QStyleOptionSlider opt;
+                opt.initFrom(bar);
+                opt.subControls = QStyle::SC_All;
+                opt.orientation = bar->orientation();
+                opt.minimum = bar->minimum();
+                opt.maximum = bar->maximum();
+                opt.sliderPosition = bar->sliderPosition();
+                opt.sliderValue = bar->value();
+                opt.singleStep = bar->singleStep();
+                opt.pageStep = bar->pageStep();
+                opt.upsideDown = bar->invertedAppearance();
+                const QRect thumb =
+                    bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+                const QRect groove =
+                    bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar);
+                // The thumb's centre on the groove's centre puts the view half way down.
+                const QPoint from = thumb.center(), to(thumb.center().x(), groove.center().y());
+                const double ms = freezeUntilPainted([&] {
+                    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+                    QTest::mouseMove(bar, to);
+                    waitUntil([&] { return m_watch.painted; }, "the paint after the drag");
+                    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+                });
+                const long first = editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE);
+                if (first < lines * 4 / 10 || first > lines * 6 / 10)
+                    qFatal("the drag showed line %ld of %ld, not the middle", first, lines);
+                return ms;
+            });
+    }
+
+    // "/*" typed at the very start of a freshly opened 50 MB document, each key until painted: all
+    // below becomes a comment. The second row first goes to the end and back, as a pupil who looked
+    // at the end of the file does.
+    void commentAtStart_data()
+    {
+        QTest::addColumn<bool>("afterEnd");
+        QTest::newRow("comment50mb") << false;
+        QTest::newRow("commentafterend50mb") << true;
+    }
+    void commentAtStart()
+    {
+        QFETCH(bool, afterEnd);
+        auto tavo = openShown(fixture(QStringLiteral("50mb.cpp")));
+        SynEdit *editor = tavo->editor();
+        watchViewport(editor);
+        const auto setUp = [&] {
+            reopen(*tavo);
+            if (afterEnd) {
+                pressUntilPainted(editor, Qt::Key_End, Qt::ControlModifier);
+                QTest::qWait(50);
+                pressUntilPainted(editor, Qt::Key_Home, Qt::ControlModifier);
+                QTest::qWait(50);
+            }
+        };
+        measure(QStringLiteral("freeze:") + QTest::currentDataTag(), setUp, [&] {
+            const double ms = freezeUntilPainted([&] {
+                QTest::keyClick(editor, '/');
+                waitUntil([&] { return m_watch.painted; }, "the paint after '/'");
+                m_watch.painted = false;
+                QTest::keyClick(editor, '*');
+            });
+            char start[3] = {};
+            editor->SendScintilla(S::SCI_GETTEXTRANGE, 0L, 2L, start);
+            if (QByteArray(start) != "/*")
+                qFatal("\"/*\" was not typed at the start");
+            undoAll(editor);
+            return ms;
+        });
+    }
+
+    // HTML export of the 1 MB source to a file until it is complete; each run starts from a freshly
+    // loaded, unstyled document.
     void htmlExport()
     {
         auto tavo = openShown(fixture(QStringLiteral("1mb.cpp")));
         const QString out = tavo->workDir() + QStringLiteral("/export.html");
-        const auto reload = [&] {
-            tavo->form()->OpenFile();
-            QTest::qWait(50);
-            tavo->dialogs().htmlAnswers.push_back(out);
-        };
-        measure(QStringLiteral("export:1mb"), reload, [&] {
-            return timeUntilPainted(
-                m_watch, [&] { tavo->form()->MenuItem44Click(); }, false);
-        });
+        measure(
+            QStringLiteral("export:1mb"), [&] { reopen(*tavo); },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                exportPage(*tavo, out);
+                return timer.nsecsElapsed() / 1e6;
+            });
         QVERIFY(QFileInfo(out).size() > 1024 * 1024);
-        QVERIFY(tavo->messages.isEmpty());
+    }
+
+    // HTML export of the 50 MB source: how long it takes, the longest freeze meanwhile, and the
+    // process's peak memory during it. The peak starts over before each run; bench/run.sh also gives
+    // this figure a process of its own, so that the other figures' memory never counts.
+    void htmlExportLarge()
+    {
+        auto tavo = openShown(fixture(QStringLiteral("50mb.cpp")));
+        const QString out = tavo->workDir() + QStringLiteral("/export.html");
+        bool peakReset = true;
+        QList<double> totals, peaks;
+        measure(
+            QStringLiteral("freeze:export50mb"),
+            [&] {
+                QFile::remove(out);
+                reopen(*tavo);
+                peakReset = resetPeakRss() && peakReset;
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                m_freeze.start();
+                exportPage(*tavo, out);
+                const double total = timer.nsecsElapsed() / 1e6;
+                runFor(kAfterPaintMs);
+                const double freeze = m_freeze.stop();
+                totals << total;
+                peaks << peakRssKb() / 1024.0;
+                return freeze;
+            });
+        // The warm-up's figures are left out, as measure() leaves out its freeze.
+        for (qsizetype i = kWarmUps; i < totals.size(); ++i) {
+            std::printf("SAMPLE export:50mb %.3f\n", totals[i]);
+            std::printf("SAMPLE hwm:export50mb %.1f\n", peaks[i]);
+        }
+        std::fflush(stdout);
+        if (!peakReset)
+            qWarning("the peak memory cannot be reset here: it counts from the start of the process");
+        QVERIFY(QFileInfo(out).size() > 50 * 1000 * 1000);
+        QFile::remove(out);
     }
 
     // The main() snippet at line 1 of the 50 MB source, until painted; undo restores the document between
@@ -306,7 +638,9 @@ private slots:
         QCOMPARE(editor->SendScintilla(S::SCI_GETLINECOUNT), lines);
     }
 
-    // CP1251 to UTF-8 of the 10 MB file open in the editor, until painted.
+    // CP1251 to UTF-8 of the 10 MB file open in the editor, until painted. The command reads the file
+    // again, so the document is loaded afresh before each run: converting it a second time would
+    // change nothing and paint nothing.
     void cp1251()
     {
         auto tavo = openShown(fixture(QStringLiteral("10mb-cp1251.cpp")));
@@ -314,10 +648,15 @@ private slots:
         watchViewport(editor);
         const long before = editor->SendScintilla(S::SCI_GETLENGTH);
         measure(
-            QStringLiteral("cp1251:10mb"), [] { QTest::qWait(50); },
-            [&] { return timeUntilPainted(m_watch, [&] { tavo->form()->Button1Click(); }); });
-        // Every Cyrillic letter took a second byte.
-        QVERIFY(editor->SendScintilla(S::SCI_GETLENGTH) > before);
+            QStringLiteral("cp1251:10mb"), [&] { reopen(*tavo); },
+            [&] {
+                const double ms = timeUntilPainted(m_watch, [&] { tavo->form()->Button1Click(); });
+                // Every Cyrillic letter took a second byte.
+                if (editor->SendScintilla(S::SCI_GETLENGTH) <= before)
+                    qFatal("the text was not converted");
+                undoAll(editor);
+                return ms;
+            });
     }
 };
 

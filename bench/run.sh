@@ -52,6 +52,11 @@ xdpyinfo >/dev/null 2>&1 || { echo "no X server on $DISPLAY" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The started editors keep their settings and recovery copies here, not in the user's folders.
+for variable in XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME; do
+  export "$variable=$work/$variable"
+  mkdir -m 700 "$work/$variable"
+done
 
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 # Every timed sample becomes one line "figure value" in this file.
@@ -65,10 +70,15 @@ if [ "$only" != inprocess ]; then
     for i in $(seq 0 $runs); do
       # The watch lasts one second after ready; the memory is read at its end. Then the probe
       # jumps to the end of the document and types seven letters there.
-      if ! out=$(cd "$work" && "$build/bench/ReadyProbe" -k 7 1000 "$build/tavo" "$work/$f.cpp"); then
+      # Every start gets recovery folders of its own: the probe types into the document and then
+      # ends the editor, which leaves a recovery copy, and a start that finds one asks about it.
+      state="$work/XDG_STATE_HOME/$f-$i"
+      mkdir -p "$state"
+      if ! out=$(cd "$work" && XDG_STATE_HOME="$state" "$build/bench/ReadyProbe" -k 7 1000 "$build/tavo" "$work/$f.cpp"); then
         echo "ReadyProbe failed on $f.cpp (run $i)" >&2
         continue
       fi
+      rm -rf "$state"
       read -r mapped ready freeze rss pss jump xkey rss2 <<<"$out"
       [ "$i" -eq 0 ] && continue
       {
@@ -87,8 +97,12 @@ fi
 
 if [ "$only" != startup ]; then
   echo "In-process benchmarks ..." >&2
-  # A failed check inside leaves its figure without data, which the table shows.
-  (cd "$work" && TAVO_BENCH_FIXTURES="$work" "$build/bench/InProcessBench" -silent || true) |
+  # A failed check inside leaves its figure without data, which the table shows. The HTML export
+  # of 50 MB runs in a process of its own, so that its peak memory is its own alone.
+  mapfile -t functions < <("$build/bench/InProcessBench" -functions | sed -n 's/()$//p' | grep -vx htmlExportLarge)
+  (cd "$work" && TAVO_BENCH_FIXTURES="$work" "$build/bench/InProcessBench" -silent "${functions[@]}" || true) |
+    awk '$1 == "SAMPLE" { print $2, $3 }' >>"$samples"
+  (cd "$work" && TAVO_BENCH_FIXTURES="$work" "$build/bench/InProcessBench" -silent htmlExportLarge || true) |
     awk '$1 == "SAMPLE" { print $2, $3 }' >>"$samples"
 
   # Typing again with a screen reader listening: a session bus of our own, the AT-SPI bus on it
@@ -168,7 +182,16 @@ figures=(
   "completion:1mb|completion pop-up painted, 1 MB|ms|16|completion:small"
   "completion:10mb|completion pop-up painted, 10 MB|ms|16|completion:small"
   "completion:50mb|completion pop-up painted, 50 MB|ms|16|completion:small"
+  "freeze:end10mb|freeze, Ctrl+End, 10 MB|ms|40"
+  "freeze:end50mb|freeze, Ctrl+End, 50 MB|ms|150"
+  "freeze:home50mb|freeze, Ctrl+Home after Ctrl+End, 50 MB|ms|"
+  "freeze:drag50mb|freeze, scroll bar to the middle, 50 MB|ms|"
+  "freeze:comment50mb|freeze, /* typed at line 1, 50 MB|ms|150"
+  "freeze:commentafterend50mb|  the same after Ctrl+End, Ctrl+Home|ms|"
   "export:1mb|HTML export of 1 MB to a file|ms|200"
+  "export:50mb|HTML export of 50 MB to a file|ms|"
+  "freeze:export50mb|  longest freeze meanwhile|ms|"
+  "hwm:export50mb|  peak memory (VmHWM) meanwhile|MB|"
   "snippet:50mb|main() snippet at line 1 of 50 MB, painted|ms|"
   "cp1251:10mb|CP1251 conversion of 10 MB, painted|ms|"
 )
