@@ -20,7 +20,9 @@ constexpr long kTail = 32 * 1024;
 // Lines styled above and below the screen with it.
 constexpr long kMarginLines = 50;
 // One idle slice of text passed over: a few milliseconds, less than a keystroke may wait.
-constexpr long kSlice = 128 * 1024;
+constexpr long kSlice = 64 * 1024;
+// Idle means this long without an edit: typing never waits for a slice.
+constexpr int kIdleMs = 250;
 // Buffers grown larger than this by a long styling are given back afterwards.
 constexpr qsizetype kKeptBuffer = 1024 * 1024;
 } // namespace
@@ -31,7 +33,6 @@ SynCppSyn::SynCppSyn(const QFont &font, QObject *parent) : QsciLexerCustom(paren
     setAutoIndentStyle(QsciScintilla::AiMaintain);
     applyLooks(font);
     m_filler.setSingleShot(true);
-    m_filler.setInterval(0);
     connect(&m_filler, &QTimer::timeout, this, &SynCppSyn::fillSomeGaps);
 }
 
@@ -171,7 +172,7 @@ void SynCppSyn::styleText(int start, int end)
     }
     std::sort(m_gaps.begin(), m_gaps.end());
     if (!m_gaps.isEmpty())
-        m_filler.start();
+        m_filler.start(kIdleMs);
 }
 
 // Styles from the line start `from` to the line start (or document end) `to`, with fold levels.
@@ -238,7 +239,7 @@ void SynCppSyn::fillSomeGaps()
     }
     fillGap(from, until);
     if (!m_gaps.isEmpty())
-        m_filler.start();
+        m_filler.start(0);
 }
 
 void SynCppSyn::styleVisible()
@@ -298,4 +299,6 @@ void SynCppSyn::edited(int position, int type, int length)
         if (a < cut)
             left.append({a, std::min(b, cut)});
     m_gaps = left;
+    if (!m_gaps.isEmpty())
+        m_filler.start(kIdleMs);
 }

@@ -65,8 +65,9 @@ void TForm1::Button3Click()
 
 namespace {
 
-// The part of the document styled, read and written in one step of the export.
-constexpr long kExportChunk = 1 << 20;
+// The part of the document styled, read and written in one step of the export: a few
+// milliseconds, so that the window answers between steps as it does while typing.
+constexpr long kExportChunk = 256 * 1024;
 
 // The looks of the style numbers, once per export.
 using Looks = std::array<HtmlExport::Look, 256>;
