@@ -343,6 +343,28 @@ private slots:
         QVERIFY(page == pageStyledWhole(editor));
     }
 
+    // Right after a far jump, most of the document has not been styled yet: the export styles
+    // what it reads, and the page is that of a document styled whole.
+    void exportAfterAFarJump()
+    {
+        TavoFixture app;
+        app.form()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.form()));
+        SynEdit *editor = app.editor();
+        const QByteArray source = bigSource();
+        editor->lines().setText(source);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        editor->repaint();
+        QVERIFY(editor->highlighter().unstyledBytes() > 0);
+        const QString target = app.workDir() + QStringLiteral("/jump.html");
+        app.dialogs().htmlAnswers.push_back(target);
+        exportHtml(app);
+        SynEdit fresh;
+        fresh.lines().setText(source);
+        QVERIFY(TestFiles::read(target) == pageStyledWhole(&fresh));
+    }
+
     // Cancelled midway, by the progress window's "Отмена" or by closing the main window, the
     // export leaves the old file as it was and says nothing.
     void cancelledExportKeepsTheOldFile_data()
