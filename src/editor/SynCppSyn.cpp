@@ -127,10 +127,33 @@ long SynCppSyn::length() const
     return editor()->SendScintilla(S::SCI_GETLENGTH);
 }
 
-// The start of the line that holds pos; the document's end for a line past the last.
+// The start of the line that holds pos.
 long SynCppSyn::lineStart(long pos) const
 {
     return editor()->SendScintilla(S::SCI_POSITIONFROMLINE, editor()->SendScintilla(S::SCI_LINEFROMPOSITION, pos));
+}
+
+// The start of a line; the document's end for a line past the last.
+long SynCppSyn::startOfLine(long line) const
+{
+    if (line >= editor()->SendScintilla(S::SCI_GETLINECOUNT))
+        return length();
+    return editor()->SendScintilla(S::SCI_POSITIONFROMLINE, std::max(0L, line));
+}
+
+// The start of the line after the one that holds pos.
+long SynCppSyn::nextLineStart(long pos) const
+{
+    return startOfLine(editor()->SendScintilla(S::SCI_LINEFROMPOSITION, pos) + 1);
+}
+
+// The lines on screen with margin lines above and below, as positions.
+std::pair<long, long> SynCppSyn::shown(long margin) const
+{
+    const long first =
+        editor()->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, editor()->SendScintilla(S::SCI_GETFIRSTVISIBLELINE));
+    return {startOfLine(first - margin),
+            startOfLine(first + editor()->SendScintilla(S::SCI_LINESONSCREEN) + margin + 1)};
 }
 
 QByteArrayView SynCppSyn::bytes(qsizetype from, qsizetype to) const
@@ -145,19 +168,15 @@ void SynCppSyn::styleText(int start, int end)
 {
     if (!editor())
         return;
-    const long len = length();
-    const long lines = editor()->SendScintilla(S::SCI_GETLINECOUNT);
-    const long endLine = editor()->SendScintilla(S::SCI_LINEFROMPOSITION, long(std::max(start, end - 1)));
-    const long to = endLine + 1 < lines ? editor()->SendScintilla(S::SCI_POSITIONFROMLINE, endLine + 1) : len;
+    const long to = nextLineStart(std::max(start, end - 1));
     if (m_forced || to - start <= kSkipAbove) {
         styleRange(start, to);
         return;
     }
     // A far jump: the screen and the request's end are styled now, the rest when it is needed.
-    const long first = editor()->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, editor()->SendScintilla(S::SCI_GETFIRSTVISIBLELINE));
-    const long last = first + editor()->SendScintilla(S::SCI_LINESONSCREEN) + kMarginLines;
-    const long viewFrom = std::max(long(start), editor()->SendScintilla(S::SCI_POSITIONFROMLINE, std::max(0L, first - kMarginLines)));
-    const long viewTo = std::min(to, last + 1 < lines ? editor()->SendScintilla(S::SCI_POSITIONFROMLINE, last + 1) : len);
+    const auto [screenFrom, screenTo] = shown(kMarginLines);
+    const long viewFrom = std::max(long(start), screenFrom);
+    const long viewTo = std::min(to, screenTo);
     const long tailFrom = std::max(long(start), lineStart(to - kTail));
     QList<std::pair<long, long>> pieces;
     if (viewFrom < viewTo && viewTo < tailFrom)
@@ -232,10 +251,7 @@ void SynCppSyn::fillSomeGaps()
     const auto [from, to] = m_gaps.first();
     long until = to;
     if (to - from > kSlice) {
-        until = editor()->SendScintilla(S::SCI_POSITIONFROMLINE,
-                                        editor()->SendScintilla(S::SCI_LINEFROMPOSITION, from + kSlice) + 1);
-        if (until <= from || until > to)
-            until = to;
+        until = std::min(to, nextLineStart(from + kSlice));
     }
     fillGap(from, until);
     if (!m_gaps.isEmpty())
@@ -246,11 +262,13 @@ void SynCppSyn::styleVisible()
 {
     if (m_gaps.isEmpty() || !editor())
         return;
-    const long lines = editor()->SendScintilla(S::SCI_GETLINECOUNT);
-    const long first = editor()->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, editor()->SendScintilla(S::SCI_GETFIRSTVISIBLELINE));
-    const long last = first + editor()->SendScintilla(S::SCI_LINESONSCREEN) + 1;
-    const long from = editor()->SendScintilla(S::SCI_POSITIONFROMLINE, first);
-    const long to = last + 1 < lines ? editor()->SendScintilla(S::SCI_POSITIONFROMLINE, last + 1) : length();
+    const auto [from, to] = shown(1);
+    fillGapsWithin(from, to);
+}
+
+// Styles every part of the passed-over text between two line starts.
+void SynCppSyn::fillGapsWithin(long from, long to)
+{
     const QList<std::pair<long, long>> gaps = m_gaps;
     for (const auto &[a, b] : gaps)
         if (a < to && b > from)
@@ -265,14 +283,7 @@ void SynCppSyn::ensureStyled(long from, long to)
     const long endStyled = editor()->SendScintilla(S::SCI_GETENDSTYLED);
     if (endStyled < to)
         editor()->SendScintilla(S::SCI_COLOURISE, endStyled, to);
-    const long lines = editor()->SendScintilla(S::SCI_GETLINECOUNT);
-    const long toLine = editor()->SendScintilla(S::SCI_LINEFROMPOSITION, to);
-    const long until = toLine + 1 < lines ? editor()->SendScintilla(S::SCI_POSITIONFROMLINE, toLine + 1) : length();
-    const long start = lineStart(from);
-    const QList<std::pair<long, long>> gaps = m_gaps;
-    for (const auto &[a, b] : gaps)
-        if (a < until && b > start)
-            fillGap(std::max(a, start), std::min(b, until));
+    fillGapsWithin(lineStart(from), nextLineStart(to));
     m_forced = false;
 }
 

@@ -42,10 +42,14 @@ protected:
 private:
     long length() const;
     long lineStart(long pos) const;
+    long startOfLine(long line) const;
+    long nextLineStart(long pos) const;
+    std::pair<long, long> shown(long margin) const;
     QByteArrayView bytes(qsizetype from, qsizetype to) const;
     void styleRange(long from, long to);
     void fillGap(long from, long to);
     void fillSomeGaps();
+    void fillGapsWithin(long from, long to);
     void edited(int position, int type, int length);
 
     LexCheckpoints m_points;

@@ -223,14 +223,6 @@ QByteArray SynEdit::bytesBetween(long from, long to) const
 {
     if (to <= from)
         return {};
-    const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, from, to - from));
-    return QByteArray(p, to - from);
-}
-
-QByteArray SynEdit::textRange(long from, long to) const
-{
-    if (to <= from)
-        return {};
     // Copied out of the buffer where it lies, without moving Scintilla's gap as a pointer would.
     QByteArray text(to - from + 1, '\0');
     SendScintilla(SCI_GETTEXTRANGE, from, to, text.data());
@@ -240,16 +232,8 @@ QByteArray SynEdit::textRange(long from, long to) const
 
 QByteArray SynEdit::styledText(QByteArray *styles)
 {
-    const long length = SendScintilla(SCI_GETLENGTH);
-    m_highlighter->ensureStyled(0, length);
-    QByteArray cells(2 * length + 2, '\0');
-    SendScintilla(SCI_GETSTYLEDTEXT, 0L, length, cells.data());
-    QByteArray text(length, '\0');
-    styles->resize(length);
-    for (qsizetype i = 0; i < length; ++i) {
-        text[i] = cells[2 * i];
-        (*styles)[i] = cells[2 * i + 1];
-    }
+    QByteArray text;
+    styledRange(0, SendScintilla(SCI_GETLENGTH), &text, styles);
     return text;
 }
 

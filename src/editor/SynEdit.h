@@ -43,12 +43,15 @@ public:
     // The face the text is shown in (a fixed-pitch one found on this system).
     QString fontFamily() const { return m_font.family(); }
 
-    // The document's bytes from one position to another.
+    // The document's bytes from one position to another, copied without disturbing where the
+    // next edit goes (costs only their length).
     QByteArray bytesBetween(long from, long to) const;
-    // The same bytes, copied without disturbing where the next edit goes (costs only their length).
-    QByteArray textRange(long from, long to) const;
     // The whole document with the highlighter's style of every byte (the document is styled first).
     QByteArray styledText(QByteArray *styles);
+    // The bytes from one position to another and the highlighter's style of each, into buffers
+    // the caller keeps from call to call. Whole lines are styled first, as far as the line that
+    // holds the last byte: styles read in steps through the document are those of styling it whole.
+    void styledRange(long from, long to, QByteArray *text, QByteArray *styles);
 
 protected:
     bool event(QEvent *event) override;
@@ -89,10 +92,4 @@ private:
     // An insertion whose added lines are not yet counted: its first line, and the count before.
     long m_insertLine = -1;
     long m_countBefore = 0;
-
-public:
-    // The bytes from one position to another and the highlighter's style of each, into buffers
-    // the caller keeps from call to call. Whole lines are styled first, as far as the line that
-    // holds the last byte: styles read in steps through the document are those of styling it whole.
-    void styledRange(long from, long to, QByteArray *text, QByteArray *styles);
 };

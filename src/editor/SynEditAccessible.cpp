@@ -87,7 +87,7 @@ long SynEditOffsets::positionOf(int offset) const
                          ? m_editor->SendScintilla(S::SCI_POSITIONFROMLINE, line + 1)
                          : m_editor->SendScintilla(S::SCI_GETLENGTH);
     // Walks the line's characters as the index counts them.
-    const QByteArray bytes = m_editor->textRange(start, end);
+    const QByteArray bytes = m_editor->bytesBetween(start, end);
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     qsizetype at = 0;
     for (int left = offset - lineStart(line); left > 0 && at < bytes.size(); --left)
@@ -97,7 +97,7 @@ long SynEditOffsets::positionOf(int offset) const
 
 QString SynEditOffsets::text(long from, long to) const
 {
-    return Utf8::decodeCharacters(m_editor->textRange(from, to));
+    return Utf8::decodeCharacters(m_editor->bytesBetween(from, to));
 }
 
 // --- the accessible object ---
