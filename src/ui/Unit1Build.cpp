@@ -166,15 +166,13 @@ void writeBuildScript(Language language, bool strip, bool compress)
     const QString refusal = OutputGuard::refusal(source, base, OutputGuard::probe(base));
     if (!refusal.isEmpty())
         throw TavoError(refusal);
-    BuildScripts::BuildSettings settings;
-    settings.language = language;
-    settings.sourceName = source;
-    settings.baseName = base;
-    settings.gtkFlags = GtkFlags;
-    settings.programDir = ProgramDir;
-    settings.strip = strip;
-    settings.compress = compress;
-    FileIO::writeFile(ScriptName, BuildScripts::compileRun(settings));
+    FileIO::writeFile(ScriptName, BuildScripts::compileRun({.language = language,
+                                                            .sourceName = source,
+                                                            .baseName = base,
+                                                            .gtkFlags = GtkFlags,
+                                                            .programDir = ProgramDir,
+                                                            .strip = strip,
+                                                            .compress = compress}));
 }
 
 void writeRunScript(Language language)
