@@ -67,7 +67,7 @@ QString chmod(const QString &scriptName)
 
 QString startScript(const QString &workingDirectory, const QString &scriptName)
 {
-    return quoted(workingDirectory) + QLatin1Char('/') + word(scriptName);
+    return run(workingDirectory, scriptName);
 }
 
 } // namespace CommandLines

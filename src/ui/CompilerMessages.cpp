@@ -52,7 +52,6 @@ QTreeWidgetItem *CompilerMessages::rowFor(const Diagnostic &d, const QString &so
 void CompilerMessages::setDiagnostics(const QList<Diagnostic> &diagnostics, const QString &sourceName)
 {
     clear();
-    m_diagnostics = diagnostics;
     for (const Diagnostic &d : diagnostics)
         addTopLevelItem(rowFor(d, sourceName));
     expandAll();

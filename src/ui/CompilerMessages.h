@@ -14,7 +14,6 @@ public:
     // Lists the messages of one compile of sourceName (as the compiler named it), notes under
     // their message; hides the panel when there are none.
     void setDiagnostics(const QList<CompilerDiagnostics::Diagnostic> &diagnostics, const QString &sourceName);
-    QList<CompilerDiagnostics::Diagnostic> diagnostics() const { return m_diagnostics; }
     // Empties and hides the panel.
     void clearMessages();
     // Whether a file the compiler named is the source it compiled (named as the command line
@@ -29,6 +28,4 @@ signals:
 private:
     QTreeWidgetItem *rowFor(const CompilerDiagnostics::Diagnostic &diagnostic, const QString &sourceName);
     void activate(QTreeWidgetItem *item);
-
-    QList<CompilerDiagnostics::Diagnostic> m_diagnostics;
 };

@@ -24,6 +24,15 @@ const QString kNoTerminal =
     QStringLiteral("Не найдена программа терминала, в окне которой идёт компиляция и работает программа. "
                    "Установите xterm (sudo apt install xterm) и повторите.");
 
+// Shows why a command cannot go on; true when there is such a reason.
+bool refused(TForm1 &form, const QString &refusal)
+{
+    if (refusal.isEmpty())
+        return false;
+    form.setStatusText(refusal);
+    return true;
+}
+
 void enterSourceDirectory()
 {
     CurrentFile = SharedState::withFolderMadeAbsolute(CurrentFile);
@@ -66,10 +75,8 @@ void compile(TForm1 &form, Language language, bool strip, bool compress)
     // A name the pupil has not confirmed is asked for before anything uses it.
     if (!form.confirmDocumentName())
         return;
-    if (const QString refusal = SourceNames::refusal(CurrentFile); !refusal.isEmpty()) {
-        form.setStatusText(refusal);
+    if (refused(form, SourceNames::refusal(CurrentFile)))
         return;
-    }
     if (!form.ProcessUTF8_1->hasTerminal()) {
         form.setStatusText(kNoTerminal);
         return;
@@ -78,11 +85,8 @@ void compile(TForm1 &form, Language language, bool strip, bool compress)
     const QString source = SourceNames::sourceName(CurrentFile);
     SaveCurrentFile();
     const QString base = SourceNames::baseName(source, language);
-    if (const QString refusal = OutputGuard::refusal(source, base, OutputGuard::probe(base));
-        !refusal.isEmpty()) {
-        form.setStatusText(refusal);
+    if (refused(form, OutputGuard::refusal(source, base, OutputGuard::probe(base))))
         return;
-    }
 
     const QString line = CommandLines::compile(language, source, base);
     form.clearCompilerMessages();
@@ -127,10 +131,8 @@ void startScript(TForm1 &form, Writer writeC, Writer writeCpp, const QString &sc
         return;
     if (!form.confirmDocumentName())
         return;
-    if (const QString refusal = SourceNames::refusal(CurrentFile); !refusal.isEmpty()) {
-        form.setStatusText(refusal);
+    if (refused(form, SourceNames::refusal(CurrentFile)))
         return;
-    }
     for (ProcessRunner *runner : {form.ProcessUTF8_1, form.ProcessUTF8_2}) {
         runner->clearParameters();
         runner->setCommandLine(QString());
@@ -164,15 +166,13 @@ void writeBuildScript(Language language, bool strip, bool compress)
     const QString refusal = OutputGuard::refusal(source, base, OutputGuard::probe(base));
     if (!refusal.isEmpty())
         throw TavoError(refusal);
-    BuildScripts::BuildSettings settings;
-    settings.language = language;
-    settings.sourceName = source;
-    settings.baseName = base;
-    settings.gtkFlags = GtkFlags;
-    settings.programDir = ProgramDir;
-    settings.strip = strip;
-    settings.compress = compress;
-    FileIO::writeFile(ScriptName, BuildScripts::compileRun(settings));
+    FileIO::writeFile(ScriptName, BuildScripts::compileRun({.language = language,
+                                                            .sourceName = source,
+                                                            .baseName = base,
+                                                            .gtkFlags = GtkFlags,
+                                                            .programDir = ProgramDir,
+                                                            .strip = strip,
+                                                            .compress = compress}));
 }
 
 void writeRunScript(Language language)
@@ -213,10 +213,8 @@ void TForm1::RunProgram()
     // A header has no program of its own to run.
     if (sourceKind() == SourceKind::Header)
         return;
-    if (const QString refusal = SourceNames::refusal(CurrentFile); !refusal.isEmpty()) {
-        setStatusText(refusal);
+    if (refused(*this, SourceNames::refusal(CurrentFile)))
         return;
-    }
     if (!ProcessUTF8_1->hasTerminal()) {
         setStatusText(kNoTerminal);
         return;

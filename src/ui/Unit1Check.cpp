@@ -13,11 +13,9 @@
 
 void TForm1::MenuItemCheckTestsClick()
 {
-    TestResultsPanel *panel = findChild<TestResultsPanel *>();
-    if (!panel) {
-        panel = TestResultsPanel::of(this);
-        connect(panel, &TestResultsPanel::statusMessage, this, &TForm1::setStatusText);
-    }
+    TestResultsPanel *panel = TestResultsPanel::of(this);
+    // The panel is kept between checks; its words reach the status line once all the same.
+    connect(panel, &TestResultsPanel::statusMessage, this, &TForm1::setStatusText, Qt::UniqueConnection);
     const auto say = [&](const QString &text) {
         setStatusText(text);
         panel->showMessage(text);

@@ -5,6 +5,7 @@
 #include "editor/SynEdit.h"
 #include "editor/SynEditLines.h"
 #include "support/TestSupport.h"
+#include "support/X11Session.h"
 #include "toolchain/ProcessRunner.h"
 #include "ui/CompilerMessages.h"
 #include "ui/Unit1.h"
@@ -75,10 +76,9 @@ class TestCompileRunInProcess : public QObject
     void typeIntoLastWindow(const QString &text)
     {
         const QString pid = QString::number(m_f->form()->ProcessUTF8_1->processId());
-        QProcess search;
-        search.start(QStringLiteral("xdotool"), {"search", "--sync", "--onlyvisible", "--pid", pid});
-        QVERIFY(search.waitForFinished(30000));
-        const QString window = QString::fromLatin1(search.readAllStandardOutput()).split('\n').value(0);
+        const QString window = X11Session::output(QStringLiteral("xdotool"),
+                                                  {"search", "--sync", "--onlyvisible", "--pid", pid}, 30000)
+                                   .section('\n', 0, 0);
         QVERIFY(!window.isEmpty());
         QCOMPARE(xdotool({"windowfocus", "--sync", window}), 0);
         QCOMPARE(xdotool({"type", "--delay", "20", text}), 0);

@@ -51,15 +51,13 @@ BuildScripts::BuildSettings settings(Language language, const QString &source, c
                                      bool strip, bool compress, const QString &gtk = {},
                                      const QString &programDir = "/opt/tavo/")
 {
-    BuildScripts::BuildSettings s;
-    s.language = language;
-    s.sourceName = source;
-    s.baseName = base;
-    s.gtkFlags = gtk;
-    s.programDir = programDir;
-    s.strip = strip;
-    s.compress = compress;
-    return s;
+    return {.language = language,
+            .sourceName = source,
+            .baseName = base,
+            .gtkFlags = gtk,
+            .programDir = programDir,
+            .strip = strip,
+            .compress = compress};
 }
 
 } // namespace
