@@ -50,15 +50,21 @@ TavoError notRegular(const QString &what, const QString &path)
     return TavoError(QStringLiteral("%1 «%2»: это не обычный файл, а устройство или канал.").arg(what, path));
 }
 
-// A name that came to us with bytes that are not UTF-8 reaches here with those bytes replaced:
-// it would name another file. It is used only when a file of exactly that name exists.
-void requireFaithfulName(const QString &what, const QString &path, const QByteArray &name)
+// The file system's bytes of path, checked as every read and write checks them: an empty name
+// names nothing. A name that came to us with bytes that are not UTF-8 reaches here with those
+// bytes replaced: it would name another file. It is used only when a file of exactly that name
+// exists.
+QByteArray checkedName(const QString &what, const QString &path)
 {
+    const QByteArray name = encoded(path);
+    if (name.isEmpty())
+        throw TavoError::forPath(what, path, ENOENT);
     struct stat st;
     if (path.contains(QChar::ReplacementCharacter) && ::lstat(name.constData(), &st) != 0)
         throw TavoError(QStringLiteral("%1 «%2»: имя файла записано не в кодировке UTF-8, и TAVO не может "
                                        "сохранить его в точности. Переименуйте файл.")
                             .arg(what, path));
+    return name;
 }
 
 // A file's new content: bytes in memory, or all of an open temporary file.
@@ -184,10 +190,7 @@ void createNew(const QString &what, const QString &path, const QByteArray &name,
     }
 }
 
-// Puts the new content into a temporary file beside the target, which then takes its place:
-// the old content stays whole until the new is on disk. Done only when the new file can be
-// the same file to the user: one link, our own (or root's to give), same owner, group, mode and
-// attributes, and a temporary name that fits. False, with the target untouched, otherwise.
+// A temporary beside the file is named after it; the X's become random letters.
 const QByteArray kTemporarySuffix = ".tavo-XXXXXX";
 
 QByteArray folderOf(const QByteArray &target)
@@ -217,6 +220,10 @@ bool takeIdentity(const QByteArray &target, const struct stat &old, int fd)
            copyAttributes(target, fd) && ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+// Puts the new content into a temporary file beside the target, which then takes its place:
+// the old content stays whole until the new is on disk. Done only when the new file can be
+// the same file to the user: one link, our own (or root's to give), same owner, group, mode and
+// attributes, and a temporary name that fits. False, with the target untouched, otherwise.
 bool replaceThroughTemporary(const QString &path, const QByteArray &target, const struct stat &old,
                              const Content &content)
 {
@@ -284,16 +291,6 @@ void writeInPlace(const QString &path, const QByteArray &target, const Content &
     }
 }
 
-// The name checked as every write checks it: empty, or not faithful to the file system's bytes.
-QByteArray writableName(const QString &path)
-{
-    const QByteArray name = encoded(path);
-    if (name.isEmpty())
-        throw TavoError::forPath(writeFailed(), path, ENOENT);
-    requireFaithfulName(writeFailed(), path, name);
-    return name;
-}
-
 // Whether the target exists, having refused what is never written: a folder, a device, a pipe,
 // a file the user may not write.
 bool existingTarget(const QString &path, const QByteArray &target, struct stat &old)
@@ -359,10 +356,7 @@ int privateFile()
 
 QByteArray readFile(const QString &path)
 {
-    const QByteArray name = encoded(path);
-    if (name.isEmpty())
-        throw TavoError::forPath(openFailed(), path, ENOENT);
-    requireFaithfulName(openFailed(), path, name);
+    const QByteArray name = checkedName(openFailed(), path);
     // Looked at before it is opened: opening a device or a pipe may block or have effects of its own.
     struct stat st;
     if (::stat(name.constData(), &st) != 0)
@@ -403,16 +397,13 @@ QByteArray readFile(const QString &path)
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    store(path, writeTarget(writableName(path)), Content{bytes});
+    store(path, writeTarget(checkedName(writeFailed(), path)), Content{bytes});
 }
 
 void createFile(const QString &path, const QByteArray &bytes)
 {
-    const QByteArray name = encoded(path);
-    if (name.isEmpty())
-        throw TavoError::forPath(QStringLiteral("Не удалось создать файл"), path, ENOENT);
-    requireFaithfulName(QStringLiteral("Не удалось создать файл"), path, name);
-    createNew(QStringLiteral("Не удалось создать файл"), path, name, Content{bytes});
+    const QString createFailed = QStringLiteral("Не удалось создать файл");
+    createNew(createFailed, path, checkedName(createFailed, path), Content{bytes});
 }
 
 void changeDirectory(const QString &dir)
@@ -453,7 +444,8 @@ bool writeAll(int fd, QByteArrayView bytes, qsizetype *written)
     return done == bytes.size();
 }
 
-StagedWrite::StagedWrite(const QString &path) : m_path(path), m_target(writeTarget(writableName(path)))
+StagedWrite::StagedWrite(const QString &path)
+    : m_path(path), m_target(writeTarget(checkedName(writeFailed(), path)))
 {
     struct stat old;
     const bool exists = existingTarget(path, m_target, old);

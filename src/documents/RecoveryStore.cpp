@@ -29,7 +29,6 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
-
 // Opens and locks path without waiting; -1 when another program holds it (or it cannot be opened).
 int tryLock(const QString &path)
 {
@@ -59,7 +58,7 @@ RecoveryStore::RecoveryStore(const QString &folder) : m_folder(QDir::cleanPath(f
     m_id = QStringLiteral("%1-%2")
                .arg(::getpid())
                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    const int fd = tryLock(m_folder + QLatin1Char('/') + m_id + kLockSuffix);
+    const int fd = tryLock(lockPath(m_id));
     if (fd >= 0)
         m_locks.insert(m_id, fd);
 }
@@ -67,8 +66,8 @@ RecoveryStore::RecoveryStore(const QString &folder) : m_folder(QDir::cleanPath(f
 RecoveryStore::~RecoveryStore()
 {
     for (auto it = m_locks.cbegin(); it != m_locks.cend(); ++it) {
-        if (QDir(m_folder).entryList({it.key() + QStringLiteral(".*") + kCopySuffix}, QDir::Files).isEmpty())
-            ::unlink(encoded(m_folder + QLatin1Char('/') + it.key() + kLockSuffix).constData());
+        if (!hasCopies(it.key()))
+            ::unlink(encoded(lockPath(it.key())).constData());
         ::close(it.value());
     }
 }
@@ -82,6 +81,16 @@ QString RecoveryStore::newCopyPath()
     return path;
 }
 
+QString RecoveryStore::lockPath(const QString &owner) const
+{
+    return m_folder + QLatin1Char('/') + owner + kLockSuffix;
+}
+
+bool RecoveryStore::hasCopies(const QString &owner) const
+{
+    return !QDir(m_folder).entryList({owner + QStringLiteral(".*") + kCopySuffix}, QDir::Files).isEmpty();
+}
+
 QString RecoveryStore::ownerOf(const QString &path)
 {
     return QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
@@ -91,7 +100,7 @@ bool RecoveryStore::locked(const QString &owner)
 {
     if (m_locks.contains(owner))
         return false;
-    const int fd = tryLock(m_folder + QLatin1Char('/') + owner + kLockSuffix);
+    const int fd = tryLock(lockPath(owner));
     if (fd < 0)
         return true;
     m_locks.insert(owner, fd);
@@ -210,8 +219,8 @@ void RecoveryStore::dropLockWhenUnused(const QString &owner)
 {
     if (owner == m_id || !m_locks.contains(owner))
         return;
-    if (!QDir(m_folder).entryList({owner + QStringLiteral(".*") + kCopySuffix}, QDir::Files).isEmpty())
+    if (hasCopies(owner))
         return;
-    ::unlink(encoded(m_folder + QLatin1Char('/') + owner + kLockSuffix).constData());
+    ::unlink(encoded(lockPath(owner)).constData());
     ::close(m_locks.take(owner));
 }

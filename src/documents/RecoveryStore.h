@@ -47,6 +47,10 @@ public:
 private:
     bool locked(const QString &owner);
     static QString ownerOf(const QString &path);
+    // The lock file of a program, by its id.
+    QString lockPath(const QString &owner) const;
+    // Whether any copy of that program is left in the folder.
+    bool hasCopies(const QString &owner) const;
     void dropLockWhenUnused(const QString &owner);
 
     QString m_folder;

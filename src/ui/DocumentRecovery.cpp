@@ -102,6 +102,12 @@ bool DocumentRecovery::modified() const
     return m_form->editor()->SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0;
 }
 
+// Unsaved changes that their copy does not hold yet.
+bool DocumentRecovery::copyNeeded() const
+{
+    return modified() && !(m_copyCurrent && !m_live.isEmpty());
+}
+
 bool DocumentRecovery::eventFilter(QObject *watched, QEvent *event)
 {
     // Closing asks nothing: the changes go to their copy instead, before the program ends.
@@ -150,7 +156,7 @@ void DocumentRecovery::abandonCopy()
 
 void DocumentRecovery::startCopy()
 {
-    if (!modified() || (m_copyCurrent && !m_live.isEmpty()))
+    if (!copyNeeded())
         return;
     abandonCopy();
     m_taken.reserve(m_form->editor()->lines().byteCount() + 1);
@@ -179,7 +185,7 @@ void DocumentRecovery::takeCopy()
     m_quiet.stop();
     abandonCopy();
     // Closing the window and quitting both ask: a copy that is up to date is not written twice.
-    if (!modified() || (m_copyCurrent && !m_live.isEmpty()))
+    if (!copyNeeded())
         return;
     // One copy of the bytes here; the checksum and the disk are the writer's thread's work.
     queueCopy(m_form->editor()->lines().text());

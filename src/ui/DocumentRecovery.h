@@ -62,6 +62,7 @@ private:
     void reportDamaged(const QString &path);
     void prune();
     bool modified() const;
+    bool copyNeeded() const;
 
     TForm1 *m_form;
     std::unique_ptr<RecoveryStore> m_store;

@@ -7,7 +7,6 @@
 #include "support/TestSupport.h"
 #include "ui/Unit1.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -40,13 +39,6 @@ bool isValidUtf8(const QByteArray &bytes)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)QString(decoder(bytes));
     return !decoder.hasError();
-}
-
-void trigger(TavoFixture &app, const char *action)
-{
-    QAction *a = app.form()->findChild<QAction *>(QString::fromLatin1(action));
-    QVERIFY2(a, action);
-    a->trigger();
 }
 
 } // namespace
@@ -132,15 +124,15 @@ private slots:
         TestFiles::write(CurrentFile, file);
         SynEditLines &lines = app.editor()->lines();
         lines.setText("unsaved edit\n");
-        trigger(app, action.constData());
+        app.trigger(action.constData());
         QCOMPARE(lines.text(), shown);
         QCOMPARE(lines.isEmpty(), file.isEmpty());
-        trigger(app, action.constData());
+        app.trigger(action.constData());
         QCOMPARE(lines.text(), shown);
         QCOMPARE(TestFiles::read(CurrentFile), file);
         QVERIFY(app.reports.isEmpty());
         // A save writes the UTF-8 text over the converted file.
-        trigger(app, "MenuItem23");
+        app.trigger("MenuItem23");
         QCOMPARE(TestFiles::read(CurrentFile), shown);
     }
 
@@ -167,7 +159,7 @@ private slots:
         SynEditLines &lines = app.editor()->lines();
         lines.setText("text\n");
         lines.append("typed");
-        trigger(app, "MenuItem26");
+        app.trigger("MenuItem26");
         QCOMPARE(app.reports.size(), 1);
         QVERIFY2(app.reports.first().contains(QStringLiteral("«%1»").arg(before)), qPrintable(app.reports.first()));
         QCOMPARE(lines.text(), QByteArray("text\ntyped\n"));
@@ -189,7 +181,7 @@ private slots:
         const QByteArray edited = lines.text();
         editor->markSaved();
         editor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
-        trigger(app, "MenuItem27");
+        app.trigger("MenuItem27");
         QCOMPARE(lines.text(), QByteArray("int a;\n// Привет\nint b;\n"));
         QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0);
         editor->changeBar().flush();

@@ -4,7 +4,6 @@
 #include "support/TestSupport.h"
 #include "ui/Unit1.h"
 
-#include <QAction>
 #include <QTest>
 
 Q_DECLARE_METATYPE(SourceKind)
@@ -26,7 +25,6 @@ void load(TavoFixture &app, const QByteArrayList &lines)
 {
     app.editor()->lines().setText(lines.isEmpty() ? QByteArray() : lines.join('\n') + '\n');
 }
-
 
 QPair<int, int> caret(TavoFixture &app)
 {

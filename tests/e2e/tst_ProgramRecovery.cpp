@@ -33,10 +33,10 @@ void keys(const QStringList &names)
 }
 
 // Types text as a keyboard would; "\n" is the Enter key (xdotool's type sends no Return for it).
-// Slowly: for a letter that the layout lacks, xdotool changes the key map first, and a letter
-// typed before the program has seen the change is lost.
 // Latin text is typed as it stands; Russian letters key by key with the Russian layout active, as
 // a pupil types them (letters that the active layout lacks may be lost by xdotool's own mapping).
+// Slowly: for a letter that the layout lacks, xdotool changes the key map first, and a letter
+// typed before the program has seen the change is lost.
 void typeText(const QString &text)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -79,14 +79,18 @@ void fileMenu(int item)
     key("Return");
     QTest::qWait(300);
 }
+
+// "Сохранить"
 void saveThroughMenu()
 {
     fileMenu(3);
-} // "Сохранить"
+}
+
+// "Закрыть"
 void closeThroughMenu()
 {
     fileMenu(5);
-} // "Закрыть"
+}
 
 // True once the program has ended; the test's own waits may have seen it end already.
 bool ended(QProcess &program)

@@ -16,8 +16,6 @@ Q_DECLARE_METATYPE(SourceKind)
 class TestFileCommands : public QObject
 {
     Q_OBJECT
-private:
-
 private slots:
     // What is opened and saved comes back byte for byte, every line then ending in LF.
     void roundTrip_data()
