@@ -6,8 +6,6 @@
 
 namespace DesktopEntry {
 
-inline const QString kFileName = QStringLiteral("TAVO.desktop");
-
 // The entry's thirteen lines for an editor installed in dir (no trailing "/"), each ending in LF.
 // dir goes in byte for byte as the file system names it, except in the Exec line, where a
 // folder with a character that the desktop-entry rules reserve is quoted and escaped by them,

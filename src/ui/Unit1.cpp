@@ -239,10 +239,9 @@ void TForm1::reportLater(const QString &message)
 void TForm1::openNamedFile()
 {
     selectKindFromExtension(FileExt);
-    if (!FileIO::pathExists(CurrentFile) && !CurrentFile.contains(QChar::ReplacementCharacter)) {
-        OpenFile();
+    // A name that is not there is a new program: the editor stays empty.
+    if (!FileIO::pathExists(CurrentFile) && !CurrentFile.contains(QChar::ReplacementCharacter))
         return;
-    }
     QByteArray bytes;
     try {
         bytes = FileIO::readFile(CurrentFile);

@@ -91,12 +91,20 @@ TavoFixture::~TavoFixture()
 
 SynEdit *TavoFixture::editor() const { return m_form->editor(); }
 
+QObject *TavoFixture::control(const QString &objectName) const
+{
+    if (auto *action = m_form->findChild<QAction *>(objectName))
+        return action;
+    return m_form->findChild<QAbstractButton *>(objectName);
+}
+
 void TavoFixture::trigger(const char *objectName) const
 {
     const QString name = QString::fromLatin1(objectName);
-    if (auto *action = m_form->findChild<QAction *>(name))
+    QObject *found = control(name);
+    if (auto *action = qobject_cast<QAction *>(found))
         action->trigger();
-    else if (auto *button = m_form->findChild<QAbstractButton *>(name))
+    else if (auto *button = qobject_cast<QAbstractButton *>(found))
         button->click();
     else
         QTest::qFail(qPrintable(QStringLiteral("no command %1").arg(name)), __FILE__, __LINE__);

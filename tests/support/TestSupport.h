@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QObject;
 class TForm1;
 class SynEdit;
 
@@ -63,6 +64,8 @@ public:
     // (subfolders named after the variables) for as long as the fixture lives.
     QString userDir() const { return m_userDir.path(); }
 
+    // The main window's action, else button, of that objectName; none when it has neither.
+    QObject *control(const QString &objectName) const;
     // Uses a command as the pupil does: triggers the action or clicks the button of that
     // objectName, so the command runs through the window's command map and its guard.
     void trigger(const char *objectName) const;

@@ -154,13 +154,6 @@ class TestCommandMap : public QObject
     Q_OBJECT
     std::unique_ptr<TavoFixture> m_app;
 
-    QObject *control(const QString &name) const
-    {
-        if (auto *action = m_app->form()->findChild<QAction *>(name))
-            return action;
-        return m_app->form()->findChild<QAbstractButton *>(name);
-    }
-
 private slots:
     void initTestCase() { m_app = std::make_unique<TavoFixture>(); }
     void cleanupTestCase() { m_app.reset(); }
@@ -177,7 +170,7 @@ private slots:
     {
         QFETCH(QString, handler);
         QFETCH(int, guard);
-        const QObject *trigger = control(QString::fromLatin1(QTest::currentDataTag()));
+        const QObject *trigger = m_app->control(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY2(trigger, "no such control");
         const std::optional<TForm1::Command> command = m_app->form()->commandOf(trigger);
         QVERIFY2(command, "runs no command");

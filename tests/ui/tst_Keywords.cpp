@@ -135,19 +135,6 @@ private slots:
         QCOMPARE(entries(), (QStringList{"int", "while"}));
     }
 
-    // "Выход" that cannot read the file is reported once, not again when its report closes.
-    void failedExitReportedOnce()
-    {
-        TavoFixture app({}, Files{{"key_ccpp.ini", "int\n"}});
-        Form4->show();
-        activate();
-        QFile::remove(app.programDir() + "key_ccpp.ini");
-        press("Button5");
-        activate();
-        QCOMPARE(app.reports.size(), 1);
-        QVERIFY(Form4->isVisible());
-    }
-
     void sortThenAddInPlace()
     {
         TavoFixture app({}, Files{{"key_ccpp.ini", "b\nA\nc\n"}});
@@ -259,6 +246,8 @@ private slots:
         QVERIFY(!Form4->isVisible());
     }
 
+    // "Выход" that cannot read the file is reported once, not again when its report closes and
+    // the window is activated again; the window stays open.
     void exitWithoutFileStaysOpen()
     {
         TavoFixture app({}, Files{{"key_ccpp.ini", "int\n"}});
@@ -266,6 +255,7 @@ private slots:
         activate();
         QFile::remove(app.programDir() + "key_ccpp.ini");
         press("Button5");
+        activate();
         QCOMPARE(app.reports.size(), 1);
         QVERIFY(app.reports.first().contains("key_ccpp.ini"));
         QCOMPARE(app.editor()->completion().ItemList, QStringList{"int"});
