@@ -2,14 +2,6 @@
 #include "documents/Utf8.h"
 
 namespace Utf8 {
-namespace {
-
-bool isContinuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
-
-} // namespace
 
 int characterLength(const unsigned char *p, qsizetype n)
 {

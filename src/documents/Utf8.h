@@ -18,6 +18,12 @@ constexpr int sequenceLength(unsigned char lead)
     return 1;
 }
 
+// A byte inside a sequence, after its lead byte.
+constexpr bool isContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
 // Byte length of the character that starts at p (n bytes left), counted as the editor counts
 // characters: a well-formed sequence (no overlong form, no surrogate, at most U+10FFFF) is one
 // character; any other byte is a character of its own.

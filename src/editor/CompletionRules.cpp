@@ -9,11 +9,6 @@
 namespace CompletionRules {
 namespace {
 
-bool isContinuation(char c)
-{
-    return (uchar(c) & 0xC0) == 0x80;
-}
-
 // The code point of one UTF-8 sequence, or U+FFFD when it is not a valid one.
 char32_t decode(const char *p, qsizetype n)
 {
@@ -36,7 +31,7 @@ qsizetype identifierTailLength(const QByteArray &text)
     qsizetype end = text.size();
     while (end > 0) {
         qsizetype start = end - 1;
-        while (start > 0 && end - start < 4 && isContinuation(text[start]))
+        while (start > 0 && end - start < 4 && Utf8::isContinuation(uchar(text[start])))
             --start;
         const qsizetype len = end - start;
         if (Utf8::sequenceLength(uchar(text[start])) != len ||

@@ -163,3 +163,6 @@ private:
 
 // Writes the lines of Form1's editor to CurrentFile; refuses while that name is not confirmed.
 void SaveCurrentFile();
+
+// Makes CurrentFile's folder absolute and enters it, as the compile and check commands do.
+void enterSourceDirectory();

@@ -33,14 +33,6 @@ bool refused(TForm1 &form, const QString &refusal)
     return true;
 }
 
-void enterSourceDirectory()
-{
-    CurrentFile = SharedState::withFolderMadeAbsolute(CurrentFile);
-    const QString dir = SourceNames::sourceDirectory(CurrentFile);
-    if (!dir.isEmpty())
-        FileIO::changeDirectory(dir);
-}
-
 // While a pass runs in its window the editor can still be read, scrolled and copied from, but
 // nothing that would start, save or change the document can be chosen; the status line says so.
 // Closing the main window ends the wait: the pass goes on in its own window and nothing follows.
@@ -184,6 +176,14 @@ void writeRunScript(Language language)
 }
 
 } // namespace
+
+void enterSourceDirectory()
+{
+    CurrentFile = SharedState::withFolderMadeAbsolute(CurrentFile);
+    const QString dir = SourceNames::sourceDirectory(CurrentFile);
+    if (!dir.isEmpty())
+        FileIO::changeDirectory(dir);
+}
 
 void TForm1::SpeedButton1Click()
 {

@@ -3,7 +3,6 @@
 
 #include "common/SharedState.h"
 #include "config/CheckSettings.h"
-#include "documents/FileIO.h"
 #include "toolchain/OutputGuard.h"
 #include "toolchain/SourceNames.h"
 #include "toolchain/TestDiscovery.h"
@@ -27,10 +26,7 @@ void TForm1::MenuItemCheckTestsClick()
         return say(QStringLiteral("Проверка на тестах: сначала сохраните программу в файл"));
 
     // Saved as the compile command saves, in the document's folder.
-    CurrentFile = SharedState::withFolderMadeAbsolute(CurrentFile);
-    const QString dir = SourceNames::sourceDirectory(CurrentFile);
-    if (!dir.isEmpty())
-        FileIO::changeDirectory(dir);
+    enterSourceDirectory();
     SaveCurrentFile();
 
     const QString source = SourceNames::sourceName(CurrentFile);
